@@ -1,0 +1,79 @@
+# Shared build rules: warnings, sanitizers, and the wall between the libraries
+# without a GUI and Qt Widgets.
+
+if(TAVOLI_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(TAVOLI_CORE_TARGETS "" CACHE INTERNAL "")
+
+# A library that must never reach Qt Widgets. Without the Widgets include paths a
+# stray #include <QWidget> fails to compile; tavoli_check_core_targets() also fails
+# the configure step when one of these links Widgets, directly or through another target.
+function(tavoli_core_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    set(TAVOLI_CORE_TARGETS ${TAVOLI_CORE_TARGETS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# A library of windows and other Qt code.
+function(tavoli_ui_library name)
+    add_library(${name} STATIC ${ARGN})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+endfunction()
+
+function(_tavoli_collect_links target out visited)
+    set(result "")
+    if(target IN_LIST ${visited})
+        set(${out} "" PARENT_SCOPE)
+        return()
+    endif()
+    list(APPEND ${visited} ${target})
+    if(TARGET ${target})
+        get_target_property(aliased ${target} ALIASED_TARGET)
+        if(aliased)
+            set(target ${aliased})
+        endif()
+        get_target_property(links ${target} LINK_LIBRARIES)
+        get_target_property(ilinks ${target} INTERFACE_LINK_LIBRARIES)
+        foreach(dep IN LISTS links ilinks)
+            if(dep AND NOT dep MATCHES "NOTFOUND")
+                string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+                list(APPEND result ${dep})
+                _tavoli_collect_links(${dep} sub ${visited})
+                list(APPEND result ${sub})
+            endif()
+        endforeach()
+    endif()
+    set(${visited} ${${visited}} PARENT_SCOPE)
+    set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(tavoli_check_core_targets)
+    foreach(t IN LISTS TAVOLI_CORE_TARGETS)
+        set(seen "")
+        _tavoli_collect_links(${t} deps seen)
+        foreach(d IN LISTS deps)
+            if(d MATCHES "Widgets")
+                message(FATAL_ERROR "${t} is a library without a GUI but links ${d}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# Adds a test executable run by CTest. GUI tests run on the xcb platform
+# from the test script (Xvfb); WebEngine tests need its sandbox off when run as root,
+# which scripts/test sets, never the program.
+function(tavoli_test name)
+    add_executable(${name} ${ARGN})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "TAVOLI_FIXTURES=${PROJECT_SOURCE_DIR}/tools/demo_site/site;QT_QPA_PLATFORM=xcb")
+endfunction()
