@@ -1,0 +1,21 @@
+#pragma once
+// The BitTorrent metadata reader: the one place that knows libtorrent. The rest
+// of the program sees a plain record of what it plays.
+#include <string>
+#include <vector>
+
+struct TorrentRecord {
+    // The v1 info hash as 40 lower-case hexadecimal digits; "" marks a file that is not a
+    // valid torrent (unreadable, damaged, or v2-only, which has no v1 hash to play).
+    std::string infoHash;
+    // UTF-8 path of every file, in the torrent's own order (pad files included), so the
+    // index of a name is the file index that "bt://" addresses use.
+    std::vector<std::string> fileNames;
+    // One flag per entry of fileNames: true for BEP 47 padding entries, which nobody plays
+    // and which the playlist leaves out.
+    std::vector<bool> padFiles;
+};
+
+// Parses the .torrent file at path (a UTF-8 file system path). Never throws: a file that
+// cannot be read or parsed gives a record with an empty infoHash and no files.
+TorrentRecord ReadTorrentFile(const std::string& path);
