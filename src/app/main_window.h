@@ -68,10 +68,11 @@ public:
 
 signals:
     void startUpFinished();
+    // Start-up has finished and the player and content browsers have loaded.
+    void ready();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -82,6 +83,7 @@ private:
     void layoutUnits();
     void openHistoryWindow();
     void runUpdateCheck();
+    void reportReadyIfDone();
     void showAbout();
     void showInstructions();
 
@@ -104,6 +106,9 @@ private:
     QTimer* m_clipboardTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
+    int m_browsersLoaded = 0;
+    bool m_startUpDone = false;
+    bool m_readyReported = false;
     std::unique_ptr<PlayController> m_play;
     std::unique_ptr<TorrentController> m_torrents;
     std::unique_ptr<ChannelController> m_channels;

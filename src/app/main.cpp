@@ -1,0 +1,54 @@
+// Tavoli影视盒: program entry.
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/main_window.h"
+#include "app/program_state.h"
+#include "page/skin.h"
+#include "platform/qt_text.h"
+#include "web/fetch_hooks.h"
+
+namespace {
+
+// The first visible top-level window of this process owns the notice box.
+QWidget* findOwnTopWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->isWindow()) return widget;
+    return nullptr;
+}
+
+int showNoticeBox(const std::string& message, int style, const std::string& title) {
+    const QMessageBox::Icon icon = (style & 0x10) ? QMessageBox::Critical
+                                   : (style & 0x40) ? QMessageBox::Information
+                                                    : QMessageBox::NoIcon;
+    QMessageBox box(icon, fromGbk(title), fromGbk(message), QMessageBox::Ok, findOwnTopWindow());
+    box.exec();
+    return 0;  // OK, the only button, minus one
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavoli"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tavoli影视盒"));
+    QApplication::setApplicationVersion(QStringLiteral("2.8.1"));
+
+    // Page downloads are synchronous; the windows keep running while they read.
+    web::setEventPump([] { QCoreApplication::processEvents(); });
+    web::setNoticeHook(showNoticeBox);
+    loadProgramResources();
+
+    int exitCode = 0;
+    {
+        ProgramState state;
+        MainWindow window(state);
+        window.showMaximized();
+        QTimer::singleShot(0, &window, &MainWindow::startUp);
+        exitCode = app.exec();
+    }
+    web::setEventPump(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,326 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include "app/channel_controller.h"
+#include "app/main_window_layout.h"
+#include "app/main_window_units.h"
+#include "app/play_controller.h"
+#include "app/program_state.h"
+#include "app/startup_log.h"
+#include "app/torrent_controller.h"
+#include "app/update_check.h"
+#include "catalogue/history_store.h"
+#include "catalogue/history_window.h"
+#include "config/endpoints.h"
+#include "page/skin.h"
+#include "platform/desktop_launcher.h"
+#include "platform/qt_text.h"
+#include "web/page_fetch.h"
+
+using namespace mainwindow;
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QWebEngineView* makeBrowser(QWidget* parent, const char* name, QRect geometry) {
+    auto* view = new QWebEngineView(parent);
+    view->setObjectName(QString::fromUtf8(name));
+    view->setGeometry(geometry);
+    return view;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
+    setObjectName(QStringLiteral("主窗口"));
+    setWindowTitle(QString::fromUtf8(kTitle));
+    loadProgramResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    createUnits();
+    createTray();
+    setGeometry(kNormalLeft, kNormalTop, kNormalWidth, kNormalHeight);
+
+    m_play = std::make_unique<PlayController>(*this);
+    m_torrents = std::make_unique<TorrentController>(*this);
+    m_channels = std::make_unique<ChannelController>(*this);
+    connect(m_historyButton, &QPushButton::clicked, this, &MainWindow::openHistoryWindow);
+}
+
+MainWindow::~MainWindow() {
+    if (m_trayIcon) m_trayIcon->hide();
+}
+
+void MainWindow::createUnits() {
+    m_playerBrowser = makeBrowser(this, "网络电视", {64, 120, 248, 144});
+    m_contentBrowser = makeBrowser(this, "网络电视2", {280, 8, 288, 120});
+    m_sideBrowser = makeBrowser(this, "网络电视1", {0, 464, 288, 120});
+    m_sideBrowser->hide();
+    m_playerBrowser->setUrl(QUrl(QString::fromStdString(config::playerPage())));
+    m_contentBrowser->setUrl(QUrl(QString::fromStdString(config::makerHomePage())));
+    auto browserLoaded = [this](bool) {
+        if (++m_browsersLoaded == 2) reportReadyIfDone();
+    };
+    connect(m_playerBrowser, &QWebEngineView::loadFinished, this, browserLoaded,
+            Qt::SingleShotConnection);
+    connect(m_contentBrowser, &QWebEngineView::loadFinished, this, browserLoaded,
+            Qt::SingleShotConnection);
+
+    m_addressBox = new QLineEdit(QString::fromUtf8(kAddressHint), this);
+    m_addressBox->setObjectName(QStringLiteral("地址"));
+    m_addressBox->setGeometry(16, 616, 384, 26);
+    QFont songti(QStringLiteral("宋体"));
+    songti.setStyleHint(QFont::Serif);
+    m_addressBox->setFont(songti);
+
+    m_playButton = makeButton(this, "播放", QStringLiteral("播放"), {408, 616, 62, 26});
+    m_modeButton = makeButton(this, "CMp模式", QStringLiteral("播放切换"), {480, 616, 62, 26});
+    m_filmButton = makeButton(this, "电影", QStringLiteral("电影搜索"), {552, 616, 62, 26});
+    m_monitorButton = makeButton(this, "监控", QString(), {624, 616, 62, 26});
+    m_pinButton = makeButton(this, "按钮文件关联", QString::fromUtf8(kPinOff), {696, 616, 62, 26});
+    m_historyButton = makeButton(this, "播放列表按钮", QStringLiteral("播放列表"), {840, 616, 62, 26});
+    m_btButton = makeButton(this, "BT", QStringLiteral("B T"), {912, 616, 62, 24});
+    // Two buttons of the form that never show and do nothing.
+    makeButton(this, "tv", QStringLiteral("电视直播"), {0, 0, 62, 26})->hide();
+    makeButton(this, "留言1", QStringLiteral("留言"), {0, 0, 62, 26})->hide();
+
+    m_btPlaylist = new QComboBox(this);
+    m_btPlaylist->setObjectName(QStringLiteral("组合框1"));
+    m_btPlaylist->setEditable(true);
+    m_btPlaylist->lineEdit()->setReadOnly(true);
+    m_btPlaylist->setInsertPolicy(QComboBox::NoInsert);
+    m_btPlaylist->setGeometry(0, 592, 1008, 20);
+    m_btPlaylist->setEditText(QString::fromUtf8(kPlaylistText));
+
+    m_channelList = new QComboBox(this);
+    m_channelList->setObjectName(QStringLiteral("组合框2"));
+    for (const char* channel : kChannels) m_channelList->addItem(QString::fromUtf8(channel));
+    m_channelList->setGeometry(928, 608, 88, 26);
+
+    m_hintLabel = new QLabel(QString::fromUtf8(kHint), this);
+    m_hintLabel->setObjectName(QStringLiteral("标签1"));
+    m_hintLabel->setGeometry(288, 568, 416, 24);
+
+    m_clipboardCopy = new QLineEdit(this);
+    m_clipboardCopy->setObjectName(QStringLiteral("复制2"));
+    m_clipboardCopy->setGeometry(856, 224, 88, 32);
+    m_clipboardCopy->hide();
+
+    m_clipboardTimer = new QTimer(this);
+    m_clipboardTimer->setObjectName(QStringLiteral("时钟2"));
+    m_clipboardTimer->setInterval(100);
+    m_clipboardTimer->start();
+}
+
+void MainWindow::createTray() {
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("菜单"));
+    m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout);
+    m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(QStringLiteral("关闭软件"), this, &MainWindow::closeProgram);
+
+    m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
+    m_trayIcon->setToolTip(QString::fromUtf8(kTrayTip));
+    connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) trayEvent(1);
+        if (reason == QSystemTrayIcon::Context) trayEvent(3);
+    });
+}
+
+void MainWindow::startUp() {
+    // 1 and 10: the update check keeps its own regex object for the length of the check.
+    setAcceptDrops(true);                                     // 2: dropped torrent files
+    m_monitorButton->setText(QString::fromUtf8(kMonitorOff)); // 3: the clipboard watch starts off
+    platform::writeDesktopLauncher();                         // 4: failures are ignored
+    m_trayIcon->show();                                       // 5
+    applySkin(this);                                          // 6
+    runUpdateCheck();                                         // 7
+    m_state.history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
+    m_play->runStartPageCheck();                              // 9
+    m_startUpDone = true;
+    emit startUpFinished();
+    reportReadyIfDone();
+}
+
+void MainWindow::reportReadyIfDone() {
+    if (m_startUpDone && m_browsersLoaded >= 2 && !m_readyReported) {
+        m_readyReported = true;
+        qCDebug(startupLog) << "ready";
+        emit ready();
+    }
+}
+
+void MainWindow::runUpdateCheck() {
+    const std::string page = web::FetchPageText(config::makerSite() + "/bb1.html");
+    const auto version = FindNewerVersion(page);
+    if (!version) return;
+    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("升级吗"), fromGbk(UpdateQuestionText(*version)),
+                         QMessageBox::Ok | QMessageBox::Cancel, this);
+    question.setObjectName(QStringLiteral("升级吗"));
+    if (question.exec() == QMessageBox::Ok)
+        m_playerBrowser->setUrl(QUrl(QString::fromStdString(config::downloadPage())));
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutUnits();
+}
+
+void MainWindow::layoutUnits() {
+    const QSize outer = frameGeometry().size();
+    const int W = outer.width();
+    const int H = outer.height();
+    m_contentBrowser->setGeometry(contentBrowserRect(W, H));
+    const int B = m_contentBrowser->height();
+    RowLayout keep;
+    keep.btPlaylist = m_btPlaylist->geometry();
+    keep.addressBox = m_addressBox->geometry();
+    keep.play = m_playButton->geometry();
+    keep.mode = m_modeButton->geometry();
+    keep.film = m_filmButton->geometry();
+    keep.bt = m_btButton->geometry();
+    keep.monitor = m_monitorButton->geometry();
+    keep.pin = m_pinButton->geometry();
+    keep.history = m_historyButton->geometry();
+    keep.channelList = m_channelList->geometry();
+    const RowLayout r = rowLayout(W, B, keep);
+    m_btPlaylist->setGeometry(r.btPlaylist);
+    m_addressBox->setGeometry(r.addressBox);
+    m_playButton->setGeometry(r.play);
+    m_modeButton->setGeometry(r.mode);
+    m_filmButton->setGeometry(r.film);
+    m_btButton->setGeometry(r.bt);
+    m_monitorButton->setGeometry(r.monitor);
+    m_pinButton->setGeometry(r.pin);
+    m_historyButton->setGeometry(r.history);
+    m_channelList->setGeometry(r.channelList);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+    // Hiding with no tray to bring the window back would lose it; then it just minimises.
+    if (m_trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void MainWindow::trayEvent(int kind) {
+    if (kind == 3) {
+        m_trayMenu->popup(m_trayIcon->geometry().isValid() ? m_trayIcon->geometry().center() : QCursor::pos());
+        return;
+    }
+    if (kind != 1) return;
+    if (isVisible()) {
+        hide();
+        return;
+    }
+    setAlwaysOnTop(true);
+    m_pinButton->setText(QString::fromUtf8(kPinOn));
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::setAlwaysOnTop(bool on) {
+    if (isAlwaysOnTop() == on) return;
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);  // re-creates the native window, hiding it
+    if (wasVisible) show();
+}
+
+bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void MainWindow::parkSideBrowser() {
+    m_sideBrowser->setUrl(QUrl(QString::fromStdString(config::cloudPage())));
+    m_sideBrowser->hide();
+}
+
+void MainWindow::openHistoryWindow() {
+    HistoryWindow window(
+        m_state.history,
+        [this](const std::string& address) {
+            m_addressBox->setText(fromGbk(address));
+            m_play->applyPlayRules();
+        },
+        this);
+    window.exec();
+    parkSideBrowser();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    const QMimeData* data = event->mimeData();
+    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    m_torrents->fileDropped(urls.first().toLocalFile());
+}
+
+void MainWindow::showAbout() {
+    const QString note = QStringLiteral(
+        "Tavoli影视盒是作者学习编程时做的练习作品，用到了网络上的许多资源，"
+        "软件里所有影片的播放资源也都来自网络。\n\n"
+        "如有侵犯您权益的内容，请在留言板留言，我们会在24小时内处理。\n\n"
+        "软件还有很多不足之处，敬请谅解，欢迎到留言板提出意见和建议。\n\n"
+        "个别杀毒软件可能会误报，请把本软件加入信任列表。\n\n"
+        "官方网站：Tavoli影视盒 %1\n"
+        "搜索引擎：Tavoli电影搜索 %2\n"
+        "影视资源：Tavoli云点播片库 %3")
+        .arg(QString::fromStdString(config::makerHomePage()),
+             QString::fromStdString(config::catalogueBase() + "/search.asp"),
+             QString::fromStdString(config::catalogueBase() + "/"));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("关于软件"));
+    box.exec();
+}
+
+void MainWindow::showInstructions() {
+    const QString text = QStringLiteral(
+        "- 影视盒内含1万多部影视，上千个直播电视台. 整合了电影搜索。影视采用免费的云点播播放。"
+        "支持直接播放原本需要下载的电影链接，例如电驴ed2k、迅雷thunder、磁力BT链接magnet、普通下载http、ftp等等开头的网址..\r\n"
+        " - 你只需把上述类型的网址复制进来，点击【播放】即可直接在线观看电影而不需再苦逼地等待下载！\r\n"
+        "- 已经下载到本地的BT种子文件,拖动BT种子文件到播放器地址栏里内即可播放！:)");
+    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("使用说明"));
+    box.exec();
+}
+
+void MainWindow::closeProgram() {
+    m_trayIcon->hide();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,32 @@
+#include "page/skin.h"
+
+#include <QFile>
+#include <QWidget>
+
+// Resources of a static library must be registered by hand before first use.
+static void registerResources() { Q_INIT_RESOURCE(tavoli); }
+
+namespace {
+
+// The skin is read once and kept for every later window.
+const QString& skinStyleSheet() {
+    static const QString sheet = [] {
+        loadProgramResources();
+        QFile file(QStringLiteral(":/tavoli/skin.qss"));
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        return QString::fromUtf8(file.readAll());
+    }();
+    return sheet;
+}
+
+}  // namespace
+
+void loadProgramResources() {
+    static const bool once = (registerResources(), true);
+    (void)once;
+}
+
+void applySkin(QWidget* window) {
+    if (!window) return;
+    window->setStyleSheet(skinStyleSheet());
+}
