@@ -2,6 +2,7 @@
 // The BitTorrent metadata reader: the one place that knows libtorrent. The rest
 // of the program sees a plain record of what it plays.
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct TorrentRecord {
@@ -19,3 +20,6 @@ struct TorrentRecord {
 // Parses the .torrent file at path (a UTF-8 file system path). Never throws: a file that
 // cannot be read or parsed gives a record with an empty infoHash and no files.
 TorrentRecord ReadTorrentFile(const std::string& path);
+
+// The same for a .torrent file already in memory.
+TorrentRecord ReadTorrentBytes(std::string_view bytes);

@@ -1,0 +1,123 @@
+#include "platform/torrent_reader.h"
+#include "torrent/torrent_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using fixtures::TorrentKind;
+
+namespace {
+
+bool isLowerHex(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+std::vector<std::string> playable(const TorrentRecord& record) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < record.fileNames.size(); ++i)
+        if (!record.padFiles[i])
+            names.push_back(record.fileNames[i]);
+    return names;
+}
+
+class TorrentReaderTest : public ::testing::Test {
+protected:
+    std::string save(const std::string& name, const std::string& bytes) {
+        const std::string path = m_dir.file(name);
+        fixtures::writeFile(path, bytes);
+        return path;
+    }
+    fixtures::TempDir m_dir;
+};
+
+TEST_F(TorrentReaderTest, SingleFileTorrentGivesItsHashAndName) {
+    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::singleFile(), TorrentKind::V1);
+    const TorrentRecord record = ReadTorrentFile(save("单集.torrent", bytes));
+    EXPECT_EQ(record.infoHash.size(), 40u);
+    EXPECT_TRUE(isLowerHex(record.infoHash)) << record.infoHash;
+    EXPECT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
+    EXPECT_EQ(record.fileNames, std::vector<std::string>{"单集电影.mkv"});
+    EXPECT_EQ(record.padFiles, std::vector<bool>{false});
+}
+
+TEST_F(TorrentReaderTest, MultiFileTorrentKeepsTheTorrentsOrderAndChineseNames) {
+    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
+    const TorrentRecord record = ReadTorrentFile(save("series.torrent", bytes));
+    EXPECT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
+    const std::vector<std::string> expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
+                                            "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
+    EXPECT_EQ(record.fileNames, expected);
+    EXPECT_EQ(record.padFiles.size(), record.fileNames.size());
+    EXPECT_EQ(std::count(record.padFiles.begin(), record.padFiles.end(), true), 0);
+}
+
+// A hybrid torrent carries both hashes; the program must use the real v1 hash, not the
+// v2 hash cut to 20 bytes, and must be able to leave the padding entries out.
+TEST_F(TorrentReaderTest, HybridTorrentGivesTheV1HashAndFlagsPadFiles) {
+    const std::string bytes =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::unalignedFiles(), TorrentKind::Hybrid);
+    const TorrentRecord record = ReadTorrentFile(save("hybrid.torrent", bytes));
+    ASSERT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
+    ASSERT_EQ(record.padFiles.size(), record.fileNames.size());
+    EXPECT_GT(std::count(record.padFiles.begin(), record.padFiles.end(), true), 0)
+        << "unaligned files in a hybrid torrent should be padded";
+    std::vector<std::string> names = playable(record);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"合集/甲.avi", "合集/乙.avi", "合集/丙.avi"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    // Pad files sit between real files, so a real file's index is its place in the full list.
+    for (size_t i = 0; i < record.fileNames.size(); ++i) {
+        if (record.padFiles[i]) {
+            EXPECT_NE(record.fileNames[i].find(".pad"), std::string::npos) << record.fileNames[i];
+        }
+    }
+}
+
+TEST_F(TorrentReaderTest, V2OnlyTorrentHasNoPlayableHash) {
+    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V2Only);
+    ASSERT_FALSE(fixtures::hasV1Hash(bytes)) << "the fixture should really be v2-only";
+    const TorrentRecord record = ReadTorrentFile(save("v2.torrent", bytes));
+    EXPECT_EQ(record.infoHash, "");
+    EXPECT_TRUE(record.fileNames.empty());
+}
+
+TEST_F(TorrentReaderTest, BytesAndFileGiveTheSameRecord) {
+    const std::string bytes =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::unalignedFiles(), TorrentKind::Hybrid);
+    const TorrentRecord fromFile = ReadTorrentFile(save("same.torrent", bytes));
+    const TorrentRecord fromBytes = ReadTorrentBytes(bytes);
+    EXPECT_EQ(fromBytes.infoHash, fromFile.infoHash);
+    EXPECT_EQ(fromBytes.fileNames, fromFile.fileNames);
+    EXPECT_EQ(fromBytes.padFiles, fromFile.padFiles);
+}
+
+TEST_F(TorrentReaderTest, DamagedOrMissingFilesGiveAnEmptyRecord) {
+    const std::string valid = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"last byte cut", valid.substr(0, valid.size() - 1)},
+        {"plain text", "这不是种子，只是一段普通的文字。\nplain text\n"},
+        {"empty", ""},
+        {"deeply nested", fixtures::deeplyNested(100000)},
+        {"dictionary without info", "d8:announce9:127.0.0.1e"},
+        {"info without files", "d4:infod4:name1:a12:piece lengthi16384e6:pieces0:ee"},
+    };
+    for (const Case& c : cases) {
+        const TorrentRecord record = ReadTorrentFile(save(std::string(c.name) + ".torrent", c.bytes));
+        EXPECT_EQ(record.infoHash, "") << "case: " << c.name;
+        EXPECT_TRUE(record.fileNames.empty()) << "case: " << c.name;
+        EXPECT_EQ(ReadTorrentBytes(c.bytes).infoHash, "") << "case (bytes): " << c.name;
+    }
+    EXPECT_EQ(ReadTorrentFile("").infoHash, "");
+    EXPECT_EQ(ReadTorrentFile(m_dir.file("no such file.torrent")).infoHash, "");
+    EXPECT_EQ(ReadTorrentFile(m_dir.path().string()).infoHash, "") << "a folder is not a torrent";
+}
+
+}  // namespace
