@@ -1,0 +1,39 @@
+#include "web/fetch_hooks.h"
+
+namespace web {
+namespace {
+
+std::function<void()>& pumpSlot() {
+    static std::function<void()> pump;
+    return pump;
+}
+
+std::function<int(const std::string&, int, const std::string&)>& noticeSlot() {
+    static std::function<int(const std::string&, int, const std::string&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setEventPump(std::function<void()> pump) {
+    pumpSlot() = std::move(pump);
+}
+
+void pumpEvents() {
+    // A copy, so a pump that replaces itself while running stays alive until it returns.
+    if (auto pump = pumpSlot())
+        pump();
+}
+
+void setNoticeHook(std::function<int(const std::string& message, int style, const std::string& title)> hook) {
+    noticeSlot() = std::move(hook);
+}
+
+int ShowNotice(const std::string& message, std::optional<int> style, std::optional<std::string> title) {
+    auto hook = noticeSlot();
+    if (!hook)
+        return 0;
+    return hook(message, style.value_or(0x40), title.value_or("友情提醒"));
+}
+
+} // namespace web
