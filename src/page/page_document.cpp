@@ -1,0 +1,49 @@
+#include "page/page_document.h"
+
+#include <QWebEnginePage>
+
+#include "page/page_bridge.h"
+
+using page::ElementKind;
+
+PageDocument::PageDocument(SharedElementLists& shared) : m_shared(shared) {}
+
+PageDocument::~PageDocument() = default;
+
+void PageDocument::setTimeouts(int loadWaitMs, int callMs) {
+    m_loadWaitMs = loadWaitMs;
+    m_callMs = callMs;
+}
+
+PageElementList PageDocument::list(ElementKind kind) const {
+    return PageElementList(m_lists[static_cast<size_t>(kind)], m_bridge);
+}
+
+bool PageDocument::attach(QWebEnginePage* webPage) {
+    // A browser that has never been sent anywhere holds no document.
+    if (!webPage || webPage->url().isEmpty()) return false;
+    // A play right after start-up or a navigation must see the page being loaded, not
+    // the one before it; a page that never finishes is taken as it stands.
+    page::waitForLoad(webPage, m_loadWaitMs);
+
+    auto bridge = std::make_shared<page::PageBridge>(webPage, m_callMs);
+    auto documents = bridge->collect();
+    if (!documents) return false;
+    m_lists = page::classifyPage(*documents);
+    m_bridge = std::move(bridge);
+
+    m_shared.pageDivs = divs();
+    m_shared.pageSpans = spans();
+    m_shared.pageListItems = listItems();
+    m_shared.pageButtons = buttons();
+    m_shared.pageRadios = radios();
+    m_shared.pageCheckboxes = checkboxes();
+    m_shared.pageLinks = links();
+    m_shared.pageImages = images();
+    m_shared.pageTextInputs = textInputs();
+    m_shared.pageTextareas = textareas();
+    m_shared.pageSelects = selects();
+    m_shared.pageFrameDocuments = frameDocuments();
+    m_shared.pageFrameBodies = frameBodies();
+    return true;
+}

@@ -1,0 +1,126 @@
+#include "page/page_element_list.h"
+
+#include <utility>
+
+using page::ElementAnswer;
+using page::ElementRequest;
+
+PageElementList::PageElementList(std::vector<page::ElementDescriptor> elements,
+                                 std::shared_ptr<page::ElementBridge> bridge)
+    : m_elements(std::move(elements)), m_bridge(std::move(bridge)) {}
+
+int PageElementList::locate(const std::string& key) const {
+    return page::locate(key, m_elements);
+}
+
+bool PageElementList::select(const std::string& key) {
+    m_position = locate(key);
+    if (m_position == 0) return false;  // the current element stays what it was
+    m_current = m_elements[static_cast<size_t>(m_position - 1)];
+    return true;
+}
+
+bool PageElementList::setElements(std::vector<page::ElementDescriptor> elements) {
+    m_elements = std::move(elements);
+    return !m_elements.empty();
+}
+
+ElementAnswer PageElementList::perform(const ElementRequest& request) const {
+    if (!m_current || !m_bridge) return {};
+    return m_bridge->perform(*m_current, request);
+}
+
+std::string PageElementList::readText(const char* property) const {
+    return perform({.operation = "read", .property = property}).text;
+}
+
+void PageElementList::writeText(const char* property, const std::string& gbkText) {
+    perform({.operation = "write", .property = property, .text = gbkText});
+}
+
+std::string PageElementList::name() const { return readText("name"); }
+std::string PageElementList::id() const { return readText("id"); }
+std::string PageElementList::value() const { return readText("value"); }
+
+bool PageElementList::setValue(const std::string& gbkText) {
+    return perform({.operation = "write", .property = "value", .text = gbkText}).ok;
+}
+
+void PageElementList::focus() { perform({.operation = "call", .property = "focus"}); }
+void PageElementList::click() { perform({.operation = "call", .property = "click"}); }
+
+bool PageElementList::visible() const { return perform({.operation = "visible"}).number != 0; }
+
+bool PageElementList::visible(bool show) {
+    perform({.operation = "visible", .flag = show});
+    return visible();
+}
+
+bool PageElementList::disabled() const { return perform({.operation = "disabled"}).number != 0; }
+
+bool PageElementList::disabled(bool disable) {
+    perform({.operation = "disabled", .flag = disable});
+    return disabled();
+}
+
+std::string PageElementList::href() const { return readText("href"); }
+std::string PageElementList::src() const { return readText("src"); }
+
+int PageElementList::width() const {
+    return static_cast<int>(perform({.operation = "readNumber", .property = "width"}).number);
+}
+
+int PageElementList::height() const {
+    return static_cast<int>(perform({.operation = "readNumber", .property = "height"}).number);
+}
+
+std::string PageElementList::title() const { return readText("title"); }
+std::string PageElementList::outerHTML() const { return readText("outerHTML"); }
+std::string PageElementList::outerText() const { return readText("outerText"); }
+std::string PageElementList::innerHTML() const { return readText("innerHTML"); }
+std::string PageElementList::innerText() const { return readText("innerText"); }
+std::string PageElementList::type() const { return readText("type"); }
+void PageElementList::setInnerHTML(const std::string& gbkText) { writeText("innerHTML", gbkText); }
+void PageElementList::setInnerText(const std::string& gbkText) { writeText("innerText", gbkText); }
+void PageElementList::setOuterHTML(const std::string& gbkText) { writeText("outerHTML", gbkText); }
+void PageElementList::setOuterText(const std::string& gbkText) { writeText("outerText", gbkText); }
+
+bool PageElementList::checked() const { return perform({.operation = "checked"}).number != 0; }
+
+bool PageElementList::checked(bool check) {
+    perform({.operation = "checked", .flag = check});
+    return checked();
+}
+
+int PageElementList::optionCount() const {
+    return static_cast<int>(perform({.operation = "optionCount"}).number);
+}
+
+int PageElementList::selectedIndex() const {
+    ElementAnswer answer = perform({.operation = "selectedIndex"});
+    return answer.ok ? static_cast<int>(answer.number) : -1;
+}
+
+bool PageElementList::setSelectedIndex(int index) {
+    return perform({.operation = "selectedIndex", .first = index, .flag = true}).ok;
+}
+
+std::string PageElementList::optionText(int index) const {
+    return perform({.operation = "optionText", .first = index}).text;
+}
+
+int PageElementList::rowCount() const { return static_cast<int>(perform({.operation = "rowCount"}).number); }
+
+int PageElementList::cellCount(int row) const {
+    return static_cast<int>(perform({.operation = "cellCount", .first = row}).number);
+}
+
+std::string PageElementList::cellOuterText(int row, int cell) const {
+    return perform({.operation = "cell", .property = "outerText", .first = row, .second = cell}).text;
+}
+
+std::string PageElementList::cellOuterHTML(int row, int cell) const {
+    return perform({.operation = "cell", .property = "outerHTML", .first = row, .second = cell}).text;
+}
+
+std::string PageElementList::contentEditable() const { return readText("contentEditable"); }
