@@ -1,0 +1,56 @@
+#include "app/clipboard_watch.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/play_rules.h"
+#include "platform/qt_text.h"
+
+namespace {
+const QString kOn = QStringLiteral("监控开");
+const QString kOff = QStringLiteral("监控关");
+}  // namespace
+
+ClipboardWatch::ClipboardWatch(QPushButton* monitor, QLineEdit* latestText, QTimer* poll, QObject* parent)
+    : QObject(parent), m_monitor(monitor), m_latestText(latestText) {
+    // Asking the clipboard's owner for its text can block for seconds when that
+    // program hangs, so the text is read once per change, never by the poll.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    connect(clipboard, &QClipboard::dataChanged, this, &ClipboardWatch::cacheClipboard);
+    cacheClipboard();
+
+    connect(m_monitor, &QPushButton::clicked, this, &ClipboardWatch::toggle);
+    connect(poll, &QTimer::timeout, this, &ClipboardWatch::poll);
+    connect(m_latestText, &QLineEdit::textChanged, this, &ClipboardWatch::check);
+}
+
+bool ClipboardWatch::isOn() const { return m_monitor->text() == kOn; }
+
+void ClipboardWatch::setOn(bool on) { m_monitor->setText(on ? kOn : kOff); }
+
+void ClipboardWatch::toggle() {
+    if (m_monitor->text() == kOn) {
+        m_monitor->setText(kOff);
+    } else if (m_monitor->text() == kOff) {
+        m_monitor->setText(kOn);
+    }
+}
+
+void ClipboardWatch::cacheClipboard() { m_clipboardText = QGuiApplication::clipboard()->text(); }
+
+void ClipboardWatch::poll() {
+    m_previousText = m_latestText->text();
+    m_latestText->setText(m_clipboardText);
+}
+
+void ClipboardWatch::check(const QString& latest) {
+    if (latest == m_previousText) return;
+    // The previous text keeps following the clipboard while the watch is off, so
+    // switching it on does not offer what is already there.
+    if (!play::IsPromptPrefix(toGbk(latest))) return;
+    if (!isOn()) return;
+    emit playableTextCopied(latest);
+}

@@ -1,0 +1,66 @@
+// Start-up step 9: the player page is switched to the other mode only when it
+// lacks its start-page marker.
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "app/play_controller.h"
+#include "play_fixture.h"
+#include "web/fetch_hooks.h"
+
+class StartPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void markerPresentClicksNothing();
+    void markerAbsentClicksTheLayer();
+    void unreachablePlayerPageStillStarts();
+};
+
+void StartPageTest::markerPresentClicksNothing() {
+    playtest::PlayFixture m;
+    m.site.setPlayerMarker(true);
+    m.window->startUp();
+    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控关"));
+    // A click of the user's own comes after any the start-up would have made, so
+    // once it has arrived it must be the only one.
+    QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(m.site.layerClicks() >= 1, 20000);
+    QCOMPARE(m.site.layerClicks(), 1);
+}
+
+void StartPageTest::markerAbsentClicksTheLayer() {
+    playtest::PlayFixture m;
+    m.site.setPlayerMarker(false);
+    m.window->startUp();
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
+}
+
+void StartPageTest::unreachablePlayerPageStillStarts() {
+    playtest::PlayFixture m;
+    // A failed fetch counts as a missing marker: the switch acts on whatever the
+    // player browser shows, here the player page loaded before.
+    qputenv("TAVOLI_PLAYER_PAGE", "http://127.0.0.1:9/vod/index.php");
+    QSignalSpy finished(m.window.get(), &MainWindow::startUpFinished);
+    m.window->startUp();
+    m.site.setEnvironment();
+    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    playtest::isolateHome(home);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    web::setEventPump([] { QCoreApplication::processEvents(); });
+    int result = 0;
+    {
+        StartPageTest test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    web::setEventPump(nullptr);
+    return result;
+}
+
+#include "start_page_test.moc"
