@@ -1,1 +1,95 @@
-// implementation follows
+#include "catalogue/history_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "web/encoding.h"
+
+namespace {
+
+HistoryStore* g_openedLast = nullptr;
+
+// The field names are the file's own, UTF-8 like every text in it.
+const RecordLayout& historyLayout() {
+    static const RecordLayout layout{"history", {kHistoryNameField, kHistoryAddressField}};
+    return layout;
+}
+
+// Program texts end at their first zero byte.
+std::string programText(const std::string& utf8) {
+    std::string gbk = web::Utf8ToGbk(utf8);
+    size_t zero = gbk.find('\0');
+    if (zero != std::string::npos) gbk.resize(zero);
+    return gbk;
+}
+
+bool writableDirectory(const std::string& dir) {
+    struct stat info {};
+    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(dir.c_str(), W_OK) == 0;
+}
+
+std::string userDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/tavoli";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/tavoli";
+    return {};
+}
+
+}  // namespace
+
+std::string DefaultHistoryPath(const std::string& programDirectory) {
+    const std::string dir = programDirectory.empty() ? std::string(".") : programDirectory;
+    if (writableDirectory(dir)) return (std::filesystem::path(dir) / kHistoryFileName).string();
+    const std::string data = userDataDirectory();
+    if (data.empty()) return (std::filesystem::path(dir) / kHistoryFileName).string();
+    std::error_code ignored;
+    std::filesystem::create_directories(data, ignored);
+    return (std::filesystem::path(data) / kHistoryFileName).string();
+}
+
+std::string DefaultHistoryPath() {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return DefaultHistoryPath(error ? std::string(".") : exe.parent_path().string());
+}
+
+HistoryStore::~HistoryStore() {
+    if (g_openedLast == this) g_openedLast = nullptr;
+}
+
+bool HistoryStore::open(const std::string& path) {
+    g_openedLast = this;
+    return m_file.open(path, historyLayout());
+}
+
+void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
+    m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)});
+}
+
+std::vector<HistoryRecord> HistoryStore::records() {
+    std::vector<HistoryRecord> out;
+    const std::int64_t n = m_file.recordCount();
+    out.reserve(static_cast<size_t>(n));
+    for (std::int64_t k = 1; k <= n; ++k) {
+        m_file.go(k);
+        out.push_back({programText(m_file.field(kHistoryNameField)), programText(m_file.field(kHistoryAddressField))});
+    }
+    return out;
+}
+
+bool HistoryStore::deleteFirstNamed(const std::string& name) {
+    if (!m_file.goFirst()) return false;
+    // A name that matches no record leaves no record current, so nothing is marked.
+    if (!m_file.findForward(kHistoryNameField, web::GbkToUtf8(name))) return false;
+    m_file.markDeleted();
+    return m_file.purge();
+}
+
+void AddHistoryRecord(const std::string& name, const std::string& address) {
+    if (g_openedLast) g_openedLast->AddHistoryRecord(name, address);
+}

@@ -1,1 +1,94 @@
-// implementation follows
+#include "catalogue/history_window.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "platform/qt_text.h"
+
+namespace {
+
+// Passes a double click on the list's empty area on as a double click on no row.
+class EmptyAreaDoubleClick : public QObject {
+public:
+    EmptyAreaDoubleClick(QTreeWidget* list, std::function<void()> onDoubleClick)
+        : QObject(list), m_list(list), m_onDoubleClick(std::move(onDoubleClick)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (!m_list->itemAt(mouse->position().toPoint())) {
+                m_onDoubleClick();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget* m_list;
+    std::function<void()> m_onDoubleClick;
+};
+
+}  // namespace
+
+HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::string& address)> replay,
+                             QWidget* parent)
+    : QDialog(parent), m_store(store), m_replay(std::move(replay)) {
+    setWindowTitle(QStringLiteral("Tavoli影视盒V2.9稳定版-您已经观看过的电影"));
+    setFixedSize(515, 349);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("超级列表框1"));
+    m_list->setGeometry(20, 12, 472, 264);
+    m_list->setColumnCount(2);
+    m_list->setHeaderLabels({QStringLiteral("您已经观看的电影（双击即可播放）"), QStringLiteral("地址")});
+    m_list->setColumnWidth(0, 300);
+    m_list->setColumnWidth(1, 110);
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);  // keeps a list of many thousand rows quick to fill
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { replayCurrent(); });
+    m_list->viewport()->installEventFilter(new EmptyAreaDoubleClick(m_list, [this] { replayCurrent(); }));
+
+    m_deleteButton = new QPushButton(QStringLiteral("删 除"), this);
+    m_deleteButton->setObjectName(QStringLiteral("删除"));
+    m_deleteButton->setGeometry(20 + 472 - 90, 290, 90, 30);
+    m_deleteButton->setAutoDefault(false);
+    connect(m_deleteButton, &QPushButton::clicked, this, &HistoryWindow::deleteCurrent);
+
+    // The window reads the store afresh each time it is created.
+    m_store.open(m_store.path().empty() ? DefaultHistoryPath() : m_store.path());
+    fillList();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void HistoryWindow::fillList() {
+    m_list->clear();
+    const std::vector<HistoryRecord> records = m_store.records();
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(static_cast<qsizetype>(records.size()));
+    for (const HistoryRecord& record : records) {
+        rows.append(new QTreeWidgetItem(QStringList{fromGbk(record.name), fromGbk(record.address)}));
+    }
+    m_list->addTopLevelItems(rows);
+}
+
+void HistoryWindow::deleteCurrent() {
+    // With no row current there is no name, and nothing may be removed.
+    QTreeWidgetItem* row = m_list->currentItem();
+    if (!row) return;
+    m_store.deleteFirstNamed(toGbk(row->text(0)));
+    fillList();
+}
+
+void HistoryWindow::replayCurrent() {
+    QTreeWidgetItem* row = m_list->currentItem();
+    const std::string address = row ? toGbk(row->text(1)) : std::string();
+    if (m_replay) m_replay(address);
+    accept();
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 struct RecordLayout {
     std::string table;                // the one table of the file
@@ -65,6 +66,7 @@ private:
     int fieldIndex(const std::string& name) const;
 
     sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_selectRecord = nullptr;  // prepared once per connection for go()
     State m_state = State::Closed;
     std::string m_path;
     RecordLayout m_layout;
