@@ -61,9 +61,15 @@ std::string UrlHost(std::string_view url) {
 
 std::string UrlPath(std::string_view url) {
     const std::string host = UrlHost(url);
-    size_t start = findIgnoringCase(url, host);
-    if (start == std::string_view::npos)
-        start = 0; // a host glued together from pieces of the text: search the whole address
+    // The host is looked for after the scheme, so a host such as "tp" is not found inside "http://".
+    size_t schemeEnd = 0;
+    if (findIgnoringCase(url.substr(0, 8), "https://") == 0)
+        schemeEnd = 8;
+    else if (findIgnoringCase(url.substr(0, 7), "http://") == 0)
+        schemeEnd = 7;
+    size_t start = findIgnoringCase(url.substr(schemeEnd), host);
+    // A host glued together from pieces of the text is nowhere: then the whole address is searched.
+    start = start == std::string_view::npos ? 0 : start + schemeEnd;
     size_t slash = url.find('/', start);
     if (slash == std::string_view::npos)
         return "/";
