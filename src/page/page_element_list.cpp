@@ -5,6 +5,22 @@
 using page::ElementAnswer;
 using page::ElementRequest;
 
+namespace {
+
+ElementRequest ask(std::string operation, std::string property = {}, std::string text = {}, int first = 0,
+                   int second = 0, std::optional<bool> flag = std::nullopt) {
+    ElementRequest request;
+    request.operation = std::move(operation);
+    request.property = std::move(property);
+    request.text = std::move(text);
+    request.first = first;
+    request.second = second;
+    request.flag = flag;
+    return request;
+}
+
+}  // namespace
+
 PageElementList::PageElementList(std::vector<page::ElementDescriptor> elements,
                                  std::shared_ptr<page::ElementBridge> bridge)
     : m_elements(std::move(elements)), m_bridge(std::move(bridge)) {}
@@ -31,11 +47,11 @@ ElementAnswer PageElementList::perform(const ElementRequest& request) const {
 }
 
 std::string PageElementList::readText(const char* property) const {
-    return perform({.operation = "read", .property = property}).text;
+    return perform(ask("read", property)).text;
 }
 
 void PageElementList::writeText(const char* property, const std::string& gbkText) {
-    perform({.operation = "write", .property = property, .text = gbkText});
+    perform(ask("write", property, gbkText));
 }
 
 std::string PageElementList::name() const { return readText("name"); }
@@ -43,23 +59,23 @@ std::string PageElementList::id() const { return readText("id"); }
 std::string PageElementList::value() const { return readText("value"); }
 
 bool PageElementList::setValue(const std::string& gbkText) {
-    return perform({.operation = "write", .property = "value", .text = gbkText}).ok;
+    return perform(ask("write", "value", gbkText)).ok;
 }
 
-void PageElementList::focus() { perform({.operation = "call", .property = "focus"}); }
-void PageElementList::click() { perform({.operation = "call", .property = "click"}); }
+void PageElementList::focus() { perform(ask("call", "focus")); }
+void PageElementList::click() { perform(ask("call", "click")); }
 
-bool PageElementList::visible() const { return perform({.operation = "visible"}).number != 0; }
+bool PageElementList::visible() const { return perform(ask("visible")).number != 0; }
 
 bool PageElementList::visible(bool show) {
-    perform({.operation = "visible", .flag = show});
+    perform(ask("visible", "", {}, 0, 0, show));
     return visible();
 }
 
-bool PageElementList::disabled() const { return perform({.operation = "disabled"}).number != 0; }
+bool PageElementList::disabled() const { return perform(ask("disabled")).number != 0; }
 
 bool PageElementList::disabled(bool disable) {
-    perform({.operation = "disabled", .flag = disable});
+    perform(ask("disabled", "", {}, 0, 0, disable));
     return disabled();
 }
 
@@ -67,11 +83,11 @@ std::string PageElementList::href() const { return readText("href"); }
 std::string PageElementList::src() const { return readText("src"); }
 
 int PageElementList::width() const {
-    return static_cast<int>(perform({.operation = "readNumber", .property = "width"}).number);
+    return static_cast<int>(perform(ask("readNumber", "width")).number);
 }
 
 int PageElementList::height() const {
-    return static_cast<int>(perform({.operation = "readNumber", .property = "height"}).number);
+    return static_cast<int>(perform(ask("readNumber", "height")).number);
 }
 
 std::string PageElementList::title() const { return readText("title"); }
@@ -85,42 +101,42 @@ void PageElementList::setInnerText(const std::string& gbkText) { writeText("inne
 void PageElementList::setOuterHTML(const std::string& gbkText) { writeText("outerHTML", gbkText); }
 void PageElementList::setOuterText(const std::string& gbkText) { writeText("outerText", gbkText); }
 
-bool PageElementList::checked() const { return perform({.operation = "checked"}).number != 0; }
+bool PageElementList::checked() const { return perform(ask("checked")).number != 0; }
 
 bool PageElementList::checked(bool check) {
-    perform({.operation = "checked", .flag = check});
+    perform(ask("checked", "", {}, 0, 0, check));
     return checked();
 }
 
 int PageElementList::optionCount() const {
-    return static_cast<int>(perform({.operation = "optionCount"}).number);
+    return static_cast<int>(perform(ask("optionCount")).number);
 }
 
 int PageElementList::selectedIndex() const {
-    ElementAnswer answer = perform({.operation = "selectedIndex"});
+    ElementAnswer answer = perform(ask("selectedIndex"));
     return answer.ok ? static_cast<int>(answer.number) : -1;
 }
 
 bool PageElementList::setSelectedIndex(int index) {
-    return perform({.operation = "selectedIndex", .first = index, .flag = true}).ok;
+    return perform(ask("selectedIndex", "", {}, index, 0, true)).ok;
 }
 
 std::string PageElementList::optionText(int index) const {
-    return perform({.operation = "optionText", .first = index}).text;
+    return perform(ask("optionText", "", {}, index)).text;
 }
 
-int PageElementList::rowCount() const { return static_cast<int>(perform({.operation = "rowCount"}).number); }
+int PageElementList::rowCount() const { return static_cast<int>(perform(ask("rowCount")).number); }
 
 int PageElementList::cellCount(int row) const {
-    return static_cast<int>(perform({.operation = "cellCount", .first = row}).number);
+    return static_cast<int>(perform(ask("cellCount", "", {}, row)).number);
 }
 
 std::string PageElementList::cellOuterText(int row, int cell) const {
-    return perform({.operation = "cell", .property = "outerText", .first = row, .second = cell}).text;
+    return perform(ask("cell", "outerText", {}, row, cell)).text;
 }
 
 std::string PageElementList::cellOuterHTML(int row, int cell) const {
-    return perform({.operation = "cell", .property = "outerHTML", .first = row, .second = cell}).text;
+    return perform(ask("cell", "outerHTML", {}, row, cell)).text;
 }
 
 std::string PageElementList::contentEditable() const { return readText("contentEditable"); }
