@@ -1,6 +1,217 @@
 #include "web/page_fetch.h"
-std::string web::网页_访问(std::string_view, std::optional<int>, std::optional<std::string>,
-    std::optional<std::string>, std::optional<std::string>, std::optional<std::string>, std::optional<int>,
-    std::string*) { return {}; }
-std::string web::FetchPageText(std::string_view) { return {}; }
-void web::setFetchTimeouts(long, long) {}
+
+#include <chrono>
+
+#include "web/curl_transfer.h"
+#include "web/encoding.h"
+#include "web/fetch_hooks.h"
+#include "web/request_text.h"
+#include "web/url.h"
+
+namespace web {
+namespace {
+
+constexpr const char* kBadMethodMessage = "【网页_访问】命令的第二个【访问方式】参数有误,请返回修改";
+constexpr size_t kHeaderBufferSize = 2048;
+constexpr int kMaxRedirects = 10;
+
+// The header block as the caller receives it: the block when it fits a 2,048-byte buffer with its
+// terminating zero, else the untouched buffer of spaces.
+bool headerBlockFits(const transfer::Reply& reply) {
+    return reply.gotHeaders && reply.headerBlock.size() < kHeaderBufferSize;
+}
+
+bool isHostName(std::string_view host) {
+    if (host.empty())
+        return false;
+    for (char c : host) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// An "https://" address goes over TLS to the port it names, or 443.
+int httpsPort(std::string_view url) {
+    std::string_view authority = url.substr(8);
+    authority = authority.substr(0, authority.find('/'));
+    size_t colon = authority.find(':');
+    if (colon == std::string_view::npos)
+        return 443;
+    int port = UrlPort("http://" + std::string(authority));
+    return port == 0 ? 443 : port;
+}
+
+// Bytes an HTTP request line cannot carry raw are escaped; everything else goes as it is.
+std::string wirePath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char byte : path) {
+        if (byte <= 0x20 || byte == 0x7F) {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        } else {
+            out += static_cast<char>(byte);
+        }
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
+bool lowerEquals(std::string_view a, std::string_view lower) {
+    if (a.size() != lower.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// Files a Set-Cookie line of the response for the host that sent it: value and attributes as
+// given, path "/" when the line names none. Lines naming a domain were already filed by the HTTP
+// layer under that domain.
+void storeResponseCookie(const std::string& host, const ResponseCookie& cookie) {
+    transfer::StoredCookie stored;
+    stored.host = host;
+    stored.name = trimmed(cookie.name);
+    std::string_view data = cookie.data;
+    size_t semicolon = data.find(';');
+    stored.value = trimmed(data.substr(0, semicolon));
+    long long maxAge = 0;
+    bool hasMaxAge = false;
+    while (semicolon != std::string_view::npos) {
+        size_t next = data.find(';', semicolon + 1);
+        std::string attribute = trimmed(data.substr(semicolon + 1, next == std::string_view::npos
+                                                                       ? next
+                                                                       : next - semicolon - 1));
+        semicolon = next;
+        size_t equals = attribute.find('=');
+        std::string key = trimmed(attribute.substr(0, equals));
+        std::string value = equals == std::string::npos ? std::string() : trimmed(attribute.substr(equals + 1));
+        if (lowerEquals(key, "domain")) {
+            return;
+        } else if (lowerEquals(key, "path") && value.starts_with('/')) {
+            stored.path = value;
+        } else if (lowerEquals(key, "secure")) {
+            stored.secure = true;
+        } else if (lowerEquals(key, "httponly")) {
+            stored.httpOnly = true;
+        } else if (lowerEquals(key, "expires") && !hasMaxAge) {
+            long long when = transfer::parseHttpDate(value);
+            if (when > 0)
+                stored.expires = when;
+            else if (when == 0)
+                stored.expires = 1; // 1970: already gone
+        } else if (lowerEquals(key, "max-age") && !value.empty()) {
+            hasMaxAge = true;
+            maxAge = std::atoll(value.c_str());
+            auto now = std::chrono::system_clock::now().time_since_epoch();
+            stored.expires = maxAge <= 0 ? 1 : std::chrono::duration_cast<std::chrono::seconds>(now).count() + maxAge;
+        }
+    }
+    // The store is a tab-separated table: a name or value holding a tab or line break cannot enter it.
+    auto unfit = [](const std::string& text) { return text.find_first_of("\t\r\n") != std::string::npos; };
+    if (stored.name.empty() || unfit(stored.name) || unfit(stored.value) || unfit(stored.path))
+        return;
+    transfer::storeCookie(stored);
+}
+
+} // namespace
+
+std::string 网页_访问(std::string_view url, std::optional<int> 访问方式, std::optional<std::string> proxy,
+                      std::optional<std::string> extraHeaders, std::optional<std::string> postData,
+                      std::optional<std::string> cookies, std::optional<int> bodyConversion,
+                      std::string* responseHeaders) {
+    const std::string spaces(kHeaderBufferSize, ' ');
+    const std::string address = NormaliseUrl(url);
+    const int methodNumber = 访问方式.value_or(0);
+    if (methodNumber != 0 && methodNumber != 1) {
+        ShowNotice(kBadMethodMessage);
+        return {};
+    }
+    const Method method = methodNumber == 1 ? Method::Post : Method::Get;
+    const std::string extra = extraHeaders.value_or("");
+    const std::string body = postData.value_or("");
+    const std::string cookieText = cookies.value_or("");
+
+    std::string host = UrlHost(address);
+    const bool https = address.starts_with("https://");
+    const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
+    if (!isHostName(host) || port <= 0 || port > 65535) {
+        if (responseHeaders)
+            *responseHeaders = spaces;
+        return {};
+    }
+
+    std::string proxyText = proxy.value_or("");
+    bool proxyGiven = proxyText.find_first_not_of(' ') != std::string::npos;
+
+    transfer::Exchange exchange;
+    exchange.url = (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
+    exchange.post = method == Method::Post;
+    exchange.body = body;
+    exchange.headerLines = SplitHeaderLines(BuildHeaderText(address, extra, method, body, cookieText));
+    // The proxy list names a proxy for http only.
+    exchange.proxy = proxyGiven && !https ? proxyText : std::string();
+
+    transfer::Reply reply;
+    for (int hop = 0;; ++hop) {
+        reply = transfer::perform(exchange);
+        if (reply.redirectUrl.empty() || hop == kMaxRedirects)
+            break;
+        const std::string target = reply.redirectUrl;
+        const std::string targetHost = UrlHost(target);
+        const bool targetHttps = target.starts_with("https://");
+        // A POST answered by 301, 302 or 303 is repeated as a GET, as browsers do; 307 and 308 keep it.
+        if (exchange.post && reply.status != 307 && reply.status != 308)
+            exchange.post = false;
+        // The caller's cookies belong to the host they were meant for.
+        const std::string hopCookies = targetHost == host ? cookieText : std::string();
+        exchange.headerLines = SplitHeaderLines(
+            BuildHeaderText(address, extra, exchange.post ? Method::Post : Method::Get, body, hopCookies));
+        exchange.url = target;
+        exchange.proxy = proxyGiven && !targetHttps ? proxyText : std::string();
+        host = targetHost;
+    }
+
+    const bool fits = headerBlockFits(reply);
+    if (responseHeaders)
+        *responseHeaders = fits ? reply.headerBlock : spaces;
+    if (fits) {
+        for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+            storeResponseCookie(host, cookie);
+    }
+
+    switch (bodyConversion.value_or(0)) {
+    case 1:
+        return Utf8ToGbk(reply.body);
+    case 2:
+        return Big5ToGbkSimplified(reply.body);
+    default:
+        return std::move(reply.body);
+    }
+}
+
+std::string FetchPageText(std::string_view url) {
+    std::string body = 网页_访问(url);
+    size_t zero = body.find('\0');
+    if (zero != std::string::npos)
+        body.resize(zero);
+    return body;
+}
+
+void setFetchTimeouts(long connectSeconds, long stallSeconds) {
+    transfer::setTimeouts(connectSeconds, stallSeconds);
+}
+
+} // namespace web

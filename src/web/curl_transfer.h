@@ -1,0 +1,49 @@
+#pragma once
+// The one place the web library reaches libcurl: a single HTTP exchange (no redirect following)
+// over the process-wide cookie store, driven through the multi interface so the event pump runs
+// while it waits.
+#include <string>
+#include <vector>
+
+namespace web::transfer {
+
+struct Exchange {
+    std::string url;                      // scheme, host, port and path, ready for the wire
+    bool post = false;
+    std::string body;                     // POST body; sent only when post is true
+    std::vector<std::string> headerLines; // each "Name: value", without CR LF
+    std::string proxy;                    // "host:port", empty for none
+};
+
+struct Reply {
+    bool completed = false;     // the whole response arrived
+    bool gotHeaders = false;    // a status line arrived
+    long status = 0;
+    std::string body;
+    std::string headerBlock;    // status line and header lines of the last response, each with CR LF
+    std::string redirectUrl;    // absolute target of a 3xx answer with a Location, else empty
+};
+
+Reply perform(const Exchange& exchange);
+
+// Files one cookie in the process store: host-only, for `host`, with the given attributes.
+struct StoredCookie {
+    std::string host;
+    std::string name;
+    std::string value;
+    std::string path = "/";
+    bool secure = false;
+    bool httpOnly = false;
+    long long expires = 0; // seconds since 1970; 0 for a cookie of this session
+};
+void storeCookie(const StoredCookie& cookie);
+
+// The cookie store in curl's Netscape lines, for tests and diagnostics.
+std::vector<std::string> cookieStoreLines();
+
+// Seconds since 1970 of an HTTP date, -1 when it cannot be read.
+long long parseHttpDate(const std::string& date);
+
+void setTimeouts(long connectSeconds, long stallSeconds);
+
+} // namespace web::transfer
