@@ -13,7 +13,7 @@ namespace {
 // Waiting this long for another program's lock keeps the window responsive.
 constexpr int kBusyTimeoutMs = 1000;
 
-std::string quoted(const std::string& identifier) {
+std::string sqlName(const std::string& identifier) {
     std::string out = "\"";
     for (char c : identifier) {
         out += c;
@@ -57,6 +57,21 @@ bool exec(sqlite3* db, const char* sql) {
     return db && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+std::string immutableUri(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 bool directoryWritable(const std::string& path) {
     std::filesystem::path dir = std::filesystem::path(path).parent_path();
     if (dir.empty()) dir = ".";
@@ -81,12 +96,12 @@ void RecordFile::close() {
     m_marked.clear();
 }
 
-bool RecordFile::openConnection(int flags) {
+bool RecordFile::openConnection(const std::string& name, int flags) {
     sqlite3_finalize(m_selectRecord);
     m_selectRecord = nullptr;
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         if (m_db) sqlite3_close_v2(m_db);
         m_db = nullptr;
         return false;
@@ -118,13 +133,13 @@ bool RecordFile::open(const std::string& path, const RecordLayout& layout) {
 }
 
 bool RecordFile::createNew() {
-    if (!openConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
+    if (!openConnection(m_path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return false;
     std::string columns;
     for (const auto& field : m_layout.fields) {
         if (!columns.empty()) columns += ", ";
-        columns += quoted(field) + " TEXT";
+        columns += sqlName(field) + " TEXT";
     }
-    std::string create = "CREATE TABLE IF NOT EXISTS " + quoted(m_layout.table) + " (" + columns + ")";
+    std::string create = "CREATE TABLE IF NOT EXISTS " + sqlName(m_layout.table) + " (" + columns + ")";
     if (!exec(m_db, "PRAGMA journal_mode=WAL") || !exec(m_db, "PRAGMA synchronous=FULL") ||
         !exec(m_db, create.c_str())) {
         return false;
@@ -136,29 +151,40 @@ bool RecordFile::createNew() {
 // Reads the file without any write first: a damaged database, another file format or a
 // database without our table must come through this with its bytes untouched.
 bool RecordFile::probeExisting() {
-    if (!openConnection(SQLITE_OPEN_READONLY)) return false;
+    const bool writable = access(m_path.c_str(), W_OK) == 0 && directoryWritable(m_path);
+    bool readable = openConnection(m_path, SQLITE_OPEN_READONLY) && holdsLayout();
+    if (!readable && !writable) {
+        // SQLite cannot read a WAL file where it may not create the shared-memory file;
+        // a file nobody here may write can be read as immutable instead.
+        readable = openConnection(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && holdsLayout();
+    }
+    if (!readable) return false;
+    m_state = State::ReadOnly;
+    if (!writable) return true;
+
+    if (openConnection(m_path, SQLITE_OPEN_READWRITE) && exec(m_db, "PRAGMA journal_mode=WAL") &&
+        exec(m_db, "PRAGMA synchronous=FULL")) {
+        m_state = State::Writable;
+        return true;
+    }
+    // Locked or otherwise unwritable: keep showing what it holds.
+    return openConnection(m_path, SQLITE_OPEN_READONLY);
+}
+
+bool RecordFile::holdsLayout() {
     {
         Statement check(m_db, "PRAGMA quick_check");
         if (check.step() != SQLITE_ROW || check.text(0) != "ok") return false;
     }
     std::vector<std::string> columns;
     {
-        Statement info(m_db, "PRAGMA table_info(" + quoted(m_layout.table) + ")");
+        Statement info(m_db, "PRAGMA table_info(" + sqlName(m_layout.table) + ")");
         while (info.step() == SQLITE_ROW) columns.push_back(info.text(1));
     }
     for (const auto& field : m_layout.fields) {
         if (std::find(columns.begin(), columns.end(), field) == columns.end()) return false;
     }
-    m_state = State::ReadOnly;
-    if (access(m_path.c_str(), W_OK) != 0 || !directoryWritable(m_path)) return true;
-
-    if (openConnection(SQLITE_OPEN_READWRITE) && exec(m_db, "PRAGMA journal_mode=WAL") &&
-        exec(m_db, "PRAGMA synchronous=FULL")) {
-        m_state = State::Writable;
-        return true;
-    }
-    // Locked or otherwise unwritable: keep showing what it holds.
-    return openConnection(SQLITE_OPEN_READONLY);
+    return true;
 }
 
 bool RecordFile::refreshRowIds() {
@@ -173,7 +199,7 @@ bool RecordFile::refreshRowIds() {
     }
     if (m_rowIdsValid && version == m_dataVersion) return true;
     m_rowIds.clear();
-    Statement select(m_db, "SELECT rowid FROM " + quoted(m_layout.table) + " ORDER BY rowid");
+    Statement select(m_db, "SELECT rowid FROM " + sqlName(m_layout.table) + " ORDER BY rowid");
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) m_rowIds.push_back(select.integer(0));
     if (rc != SQLITE_DONE) {
@@ -207,9 +233,9 @@ bool RecordFile::go(std::int64_t k) {
         std::string columns;
         for (const auto& field : m_layout.fields) {
             if (!columns.empty()) columns += ", ";
-            columns += quoted(field);
+            columns += sqlName(field);
         }
-        std::string sql = "SELECT " + columns + " FROM " + quoted(m_layout.table) + " WHERE rowid = ?";
+        std::string sql = "SELECT " + columns + " FROM " + sqlName(m_layout.table) + " WHERE rowid = ?";
         sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &m_selectRecord, nullptr);
         if (!m_selectRecord) return true;
@@ -249,8 +275,8 @@ bool RecordFile::findForward(const std::string& fieldName, const std::string& va
     m_current = 0;
     if (from == 0 || fieldIndex(fieldName) < 0) return false;
     // Compared as the field reads (field()), so a number or blob matches its own text.
-    Statement select(m_db, "SELECT rowid FROM " + quoted(m_layout.table) + " WHERE rowid >= ? AND COALESCE(CAST(" +
-                               quoted(fieldName) + " AS TEXT), '') = ? ORDER BY rowid LIMIT 1");
+    Statement select(m_db, "SELECT rowid FROM " + sqlName(m_layout.table) + " WHERE rowid >= ? AND COALESCE(CAST(" +
+                               sqlName(fieldName) + " AS TEXT), '') = ? ORDER BY rowid LIMIT 1");
     select.bind(1, from);
     select.bind(2, value);
     if (select.step() != SQLITE_ROW) return false;
@@ -277,7 +303,7 @@ bool RecordFile::purge() {
     }
     bool ok = exec(m_db, "BEGIN IMMEDIATE");
     if (ok) {
-        Statement remove(m_db, "DELETE FROM " + quoted(m_layout.table) + " WHERE rowid = ?");
+        Statement remove(m_db, "DELETE FROM " + sqlName(m_layout.table) + " WHERE rowid = ?");
         for (std::int64_t rowId : m_marked) {
             remove.bind(1, rowId);
             ok = ok && remove.step() == SQLITE_DONE;
@@ -299,10 +325,10 @@ bool RecordFile::append(const std::vector<std::string>& values) {
             columns += ", ";
             placeholders += ", ";
         }
-        columns += quoted(field);
+        columns += sqlName(field);
         placeholders += "?";
     }
-    Statement insert(m_db, "INSERT INTO " + quoted(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")");
+    Statement insert(m_db, "INSERT INTO " + sqlName(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")");
     for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         insert.bind(static_cast<int>(i + 1), i < values.size() ? values[i] : std::string());
     }

@@ -60,7 +60,8 @@ public:
 private:
     bool probeExisting();
     bool createNew();
-    bool openConnection(int flags);
+    bool openConnection(const std::string& name, int flags);
+    bool holdsLayout();
     bool refreshRowIds();
     std::int64_t currentRowId() const;
     int fieldIndex(const std::string& name) const;

@@ -47,7 +47,7 @@ TEST_F(HistoryStoreTest, FreshDirectoryGetsNewStoreWithTwoTextColumnsInWalMode) 
 TEST_F(HistoryStoreTest, RecordsStandOldestFirstAndTextIsUtf8InTheFile) {
     HistoryStore store;
     ASSERT_TRUE(store.open(path));
-    store.AddHistoryRecord(gbk("霸王别姬.rmvb"), "http://127.0.0.1/film/霸王别姬.rmvb");
+    store.AddHistoryRecord(gbk("霸王别姬.rmvb"), gbk("http://127.0.0.1/film/霸王别姬.rmvb"));
     store.AddHistoryRecord("B", "ftp://127.0.0.1/b.avi");
     store.AddHistoryRecord("C", "magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567");
 
@@ -211,7 +211,9 @@ TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreLeftByteForByte) {
             EXPECT_FALSE(store.deleteFirstNamed("A")) << c.what;
             EXPECT_FALSE(store.deleteFirstNamed("film1")) << c.what;
         }
-        if (!std::filesystem::is_directory(file)) EXPECT_TRUE(readBytes(file) == before) << c.what;
+        if (!std::filesystem::is_directory(file)) {
+            EXPECT_TRUE(readBytes(file) == before) << c.what;
+        }
         EXPECT_FALSE(std::filesystem::exists(file + "-wal")) << c.what;
         EXPECT_FALSE(std::filesystem::exists(file + "-journal")) << c.what;
     }
