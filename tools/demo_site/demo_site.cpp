@@ -265,6 +265,12 @@ bool DemoSite::start(int makerPort, int cataloguePort, int playerPort) {
         server->new_task_queue = [] { return new httplib::ThreadPool(16); };
         server->set_keep_alive_timeout(2);
         server->set_read_timeout(5);
+        // SO_REUSEADDR only: with the library's default SO_REUSEPORT a second site would silently
+        // share a fixed port with the first instead of failing to start.
+        server->set_socket_options([](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
         auto handler = [impl = m_impl.get(), site](const httplib::Request& req, httplib::Response& res) {
             impl->handle(site, req, res);
         };
