@@ -43,12 +43,13 @@ int httpsPort(std::string_view url) {
     return port == 0 ? 443 : port;
 }
 
-// Bytes an HTTP request line cannot carry raw are escaped; everything else goes as it is.
+// Bytes an HTTP request line cannot carry raw (controls, space, bytes of 0x80 and above such as
+// GBK text) are escaped in upper-case hex; everything else goes as it is.
 std::string wirePath(std::string_view path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char byte : path) {
-        if (byte <= 0x20 || byte == 0x7F) {
+        if (byte <= 0x20 || byte >= 0x7F) {
             out += '%';
             out += kHex[byte >> 4];
             out += kHex[byte & 0x0F];

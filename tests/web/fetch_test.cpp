@@ -1,0 +1,386 @@
+#include "web/curl_transfer.h"
+#include "web/fetch_hooks.h"
+#include "web/page_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "request_capture_server.h"
+
+namespace {
+
+using namespace std::string_literals;
+using webtest::answer;
+using webtest::CannedAnswer;
+using webtest::CapturedRequest;
+using webtest::RequestCaptureServer;
+
+const std::string kAcceptLine =
+    "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
+    "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
+const std::string kUserAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
+
+CannedAnswer okPage(const CapturedRequest&) {
+    return answer(200, "page");
+}
+
+// Counts the pump calls made while it is installed.
+class PumpCounter {
+public:
+    PumpCounter() { web::setEventPump([this] { ++m_calls; }); }
+    ~PumpCounter() { web::setEventPump(nullptr); }
+    int calls() const { return m_calls; }
+
+private:
+    int m_calls = 0;
+};
+
+TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
+    RequestCaptureServer server(okPage);
+    const std::string url = server.base() + "/page.html";
+    EXPECT_EQ(web::FetchPageText(" " + url + " "), "page");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].raw, "GET /page.html HTTP/1.1\r\n"
+                                        "Host: " + server.base() + "\r\n" + kUserAgentLine + kAcceptLine +
+                                            "Referer: http://" + url + "\r\n"
+                                            "Accept-Language: zh-cn\r\n"
+                                            "\r\n");
+}
+
+TEST(PageFetchRequest, PostWithBodyAndCookiesGoesOnTheWireExactly) {
+    RequestCaptureServer server(okPage);
+    const std::string url = "http://" + server.base() + "/form.asp?x=1";
+    EXPECT_EQ(web::网页_访问(url, 1, {}, {}, "k=v"s, "a=1"s), "page");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].raw, "POST /form.asp?x=1 HTTP/1.1\r\n"
+                                        "Host: " + server.base() + "\r\n" + kUserAgentLine + kAcceptLine +
+                                            "Referer: " + url + "\r\n"
+                                            "Accept-Language: zh-cn\r\n"
+                                            "Content-Type: application/x-www-form-urlencoded\r\n"
+                                            "Content-Length: 3\r\n"
+                                            "Cookie: a=1\r\n"
+                                            "\r\n"
+                                            "k=v");
+}
+
+struct HeaderCase {
+    const char* name;
+    int method;
+    std::string extraHeaders;
+    std::string postData;
+    std::string cookies;
+    std::string expectedHeaderText; // what follows Host and User-Agent; {url} stands for the address
+};
+
+std::string withUrl(std::string text, const std::string& url) {
+    for (size_t at = text.find("{url}"); at != std::string::npos; at = text.find("{url}"))
+        text.replace(at, 5, url);
+    return text;
+}
+
+TEST(PageFetchRequest, HeaderTextCases) {
+    const std::string defaults = kAcceptLine + "Referer: {url}\r\nAccept-Language: zh-cn\r\n";
+    const HeaderCase cases[] = {
+        {"caller accept (any case) suppresses only the default Accept", 0, "accept: text/html\r\n", "", "",
+         "accept: text/html\r\nReferer: {url}\r\nAccept-Language: zh-cn\r\n\r\n"},
+        {"caller Referer and Accept-Language replace theirs", 0, "REFERER: http://x/\r\naccept-language: en\r\n",
+         "", "", "REFERER: http://x/\r\naccept-language: en\r\n" + kAcceptLine + "\r\n"},
+        {"GET with cookies ends with the cookie line", 0, "", "", "a=1; b=2",
+         defaults + "Cookie: a=1; b=2\r\n\r\n"},
+        {"GET ignores the post body", 0, "", "k=v", "", defaults + "\r\n"},
+        {"POST without body has no content lines", 1, "", "", "", defaults + "\r\n"},
+        {"caller lines come first", 0, "X-One: 1\r\n", "", "", "X-One: 1\r\n" + defaults + "\r\n"},
+        {"lone line feeds cannot smuggle a header", 0, "X-A: 1\nX-B: 2\r\n", "", "",
+         "X-A: 1\r\nX-B: 2\r\n" + defaults + "\r\n"},
+    };
+    for (const HeaderCase& c : cases) {
+        RequestCaptureServer server(okPage);
+        const std::string url = "http://" + server.base() + "/h";
+        web::网页_访问(url, c.method, {}, c.extraHeaders, c.postData, c.cookies);
+        ASSERT_EQ(server.requests().size(), 1u) << c.name;
+        const std::string expected = std::string(c.method == 1 ? "POST" : "GET") + " /h HTTP/1.1\r\nHost: " +
+                                     server.base() + "\r\n" + kUserAgentLine + withUrl(c.expectedHeaderText, url);
+        EXPECT_EQ(server.requests()[0].raw, expected) << c.name;
+    }
+}
+
+TEST(PageFetchRequest, UnsafeBytesInThePathAreEscapedOthersGoAsGiven) {
+    RequestCaptureServer server(okPage);
+    web::FetchPageText("http://" + server.base() + "/a b/\xC4\xE3.html?q=%C4%E3");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].path, "/a%20b/%C4%E3.html?q=%C4%E3");
+}
+
+TEST(PageFetchRequest, BadMethodShowsTheNoticeAndSendsNothing) {
+    RequestCaptureServer server(okPage);
+    std::string message, title;
+    int style = -1;
+    web::setNoticeHook([&](const std::string& m, int s, const std::string& t) {
+        message = m;
+        style = s;
+        title = t;
+        return 0;
+    });
+    EXPECT_EQ(web::网页_访问("http://" + server.base() + "/x", 2), "");
+    web::setNoticeHook(nullptr);
+    EXPECT_EQ(message, "【网页_访问】命令的第二个【访问方式】参数有误,请返回修改");
+    EXPECT_EQ(title, "友情提醒");
+    EXPECT_EQ(style, 0x40);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+struct BodyCase {
+    const char* name;
+    std::string body;
+    std::string pageText; // FetchPageText
+};
+
+TEST(PageFetchResponse, BodiesOfEveryShape) {
+    const BodyCase cases[] = {
+        {"exactly one read buffer", std::string(1024, 'x'), std::string(1024, 'x')},
+        {"one byte more than a buffer", std::string(1025, 'y'), std::string(1025, 'y')},
+        {"empty", "", ""},
+        {"zero byte cuts the text", "abc\0def"s, "abc"},
+        {"large", std::string(300000, 'z'), std::string(300000, 'z')},
+    };
+    for (const BodyCase& c : cases) {
+        RequestCaptureServer server([&](const CapturedRequest&) { return answer(200, c.body); });
+        EXPECT_EQ(web::FetchPageText(server.base() + "/b"), c.pageText) << c.name;
+        EXPECT_EQ(web::网页_访问(server.base() + "/b"), c.body) << c.name << " (byte array)";
+    }
+}
+
+TEST(PageFetchResponse, ErrorStatusBodyIsThePage) {
+    RequestCaptureServer server([](const CapturedRequest&) { return answer(404, "not here"); });
+    EXPECT_EQ(web::FetchPageText(server.base() + "/missing.html"), "not here");
+}
+
+TEST(PageFetchResponse, ChunkedBodyIsJoined) {
+    RequestCaptureServer server([](const CapturedRequest&) {
+        return CannedAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                            "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"};
+    });
+    EXPECT_EQ(web::FetchPageText(server.base() + "/c"), "abcde");
+}
+
+TEST(PageFetchResponse, PumpRunsBeforeEveryPieceOfTheBody) {
+    const std::string body(64 * 1024, 'p');
+    RequestCaptureServer server([&](const CapturedRequest&) { return answer(200, body); });
+    PumpCounter pump;
+    EXPECT_EQ(web::FetchPageText(server.base() + "/big"), body);
+    EXPECT_GE(pump.calls(), 64) << "pieces are at most 1,024 bytes and each is preceded by a pump";
+}
+
+TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/old")
+            return answer(302, "moved", "Location: /new?x=1\r\n");
+        return answer(200, "target " + r.path);
+    });
+    std::string headers;
+    EXPECT_EQ(web::网页_访问(server.base() + "/old", {}, {}, {}, {}, {}, {}, &headers), "target /new?x=1");
+    EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 ")) << "the header block is the last response's";
+}
+
+TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/post")
+            return answer(302, "", "Location: /done\r\n");
+        return answer(200, r.method);
+    });
+    EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "GET");
+    ASSERT_EQ(server.requests().size(), 2u);
+    const std::string& follow = server.requests()[1].raw;
+    EXPECT_EQ(follow.find("Content-Length"), std::string::npos) << follow;
+    EXPECT_EQ(follow.find("Content-Type"), std::string::npos) << follow;
+}
+
+TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/post")
+            return answer(307, "", "Location: /again\r\n");
+        return answer(200, r.raw.substr(r.raw.find("\r\n\r\n") + 4));
+    });
+    EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "k=v");
+}
+
+TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
+    RequestCaptureServer server([](const CapturedRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
+    EXPECT_EQ(web::FetchPageText(server.base() + "/loop"), "again");
+    EXPECT_LE(server.requests().size(), 12u);
+}
+
+TEST(PageFetchResponse, HeaderBlockAndItsSizeLimit) {
+    const std::string longValue(2100, 'h');
+    RequestCaptureServer server([&](const CapturedRequest& r) {
+        if (r.path == "/long")
+            return answer(200, "body", "X-Long: " + longValue + "\r\n");
+        return answer(200, "body", "X-Short: 1\r\n");
+    });
+    std::string headers;
+    EXPECT_EQ(web::网页_访问(server.base() + "/short", {}, {}, {}, {}, {}, {}, &headers), "body");
+    EXPECT_EQ(headers, "HTTP/1.1 200 Whatever\r\nContent-Length: 4\r\nConnection: close\r\nX-Short: 1\r\n\r\n");
+    EXPECT_EQ(web::网页_访问(server.base() + "/long", {}, {}, {}, {}, {}, {}, &headers), "body");
+    EXPECT_EQ(headers, std::string(2048, ' ')) << "a block that does not fit leaves the buffer as it was";
+}
+
+TEST(PageFetchResponse, BodyConversions) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/utf8")
+            return answer(200, "\xE4\xBD\xA0!");
+        return answer(200, "\xB9\x71\xBC\x76");
+    });
+    EXPECT_EQ(web::网页_访问(server.base() + "/utf8", {}, {}, {}, {}, {}, 1), "\xC4\xE3!");
+    EXPECT_EQ(web::网页_访问(server.base() + "/big5", {}, {}, {}, {}, {}, 2), "\xB5\xE7\xD3\xB0");
+    EXPECT_EQ(web::网页_访问(server.base() + "/big5", {}, {}, {}, {}, {}, 0), "\xB9\x71\xBC\x76");
+}
+
+std::string cookieHeader(const CapturedRequest& request) {
+    size_t at = request.raw.find("\r\nCookie: ");
+    if (at == std::string::npos)
+        return "";
+    return request.raw.substr(at + 10, request.raw.find("\r\n", at + 2) - at - 10);
+}
+
+TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/login")
+            return answer(200, "in", "Set-Cookie: sid1=abc; path=/\r\n");
+        return answer(200, "page");
+    });
+    web::FetchPageText(server.base() + "/login");
+    web::FetchPageText(server.base() + "/next");
+    web::FetchPageText("localhost:" + std::to_string(server.port()) + "/other-host");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(cookieHeader(requests[1]), "sid1=abc") << "sent once, to the host that set it";
+    EXPECT_EQ(cookieHeader(requests[2]), "") << "never to another host";
+}
+
+TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/dir/set.html")
+            return answer(200, "", "Set-Cookie: sid2=xyz\r\n");
+        return answer(200, "page");
+    });
+    web::FetchPageText(server.base() + "/dir/set.html");
+    web::FetchPageText(server.base() + "/elsewhere.html");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_NE(cookieHeader(requests[1]).find("sid2=xyz"), std::string::npos) << requests[1].raw;
+}
+
+TEST(PageFetchCookies, ExpiredCookieIsRemoved) {
+    RequestCaptureServer server([](const CapturedRequest& r) {
+        if (r.path == "/set")
+            return answer(200, "", "Set-Cookie: sid3=1; path=/\r\n");
+        if (r.path == "/clear")
+            return answer(200, "", "Set-Cookie: sid3=; Max-Age=0; path=/\r\n");
+        return answer(200, "");
+    });
+    web::FetchPageText(server.base() + "/set");
+    web::FetchPageText(server.base() + "/clear");
+    web::FetchPageText(server.base() + "/after");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(cookieHeader(requests[2]).find("sid3"), std::string::npos) << requests[2].raw;
+}
+
+TEST(PageFetchCookies, CallerCookiesAreNotCarriedToAnotherHostByARedirect) {
+    RequestCaptureServer target(okPage);
+    RequestCaptureServer origin([&](const CapturedRequest&) {
+        return answer(302, "", "Location: http://localhost:" + std::to_string(target.port()) + "/t\r\n");
+    });
+    EXPECT_EQ(web::网页_访问(origin.base() + "/r", 0, {}, {}, {}, "secret=1"s), "page");
+    ASSERT_EQ(target.requests().size(), 1u);
+    EXPECT_EQ(target.requests()[0].raw.find("secret"), std::string::npos) << target.requests()[0].raw;
+}
+
+TEST(PageFetchCookies, SecureCookieIsKeptSecure) {
+    // curl counts loopback as a secure origin, so what goes on the wire to 127.0.0.1 cannot show
+    // the rule; the store must carry the flag that keeps the cookie off plain HTTP elsewhere.
+    RequestCaptureServer server([](const CapturedRequest&) {
+        return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n");
+    });
+    web::FetchPageText(server.base() + "/s");
+    bool found = false;
+    for (const std::string& line : web::transfer::cookieStoreLines()) {
+        if (line.find("\tsid4\t") != std::string::npos) {
+            found = true;
+            EXPECT_NE(line.find("\tTRUE\t"), std::string::npos) << line;
+            EXPECT_TRUE(line.starts_with("127.0.0.1\tFALSE\t/\tTRUE\t")) << line;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
+    PumpCounter pump;
+    auto start = std::chrono::steady_clock::now();
+    std::string headers;
+    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(webtest::closedPort()) + "/x", {}, {}, {}, {}, {}, {},
+                             &headers),
+              "");
+    EXPECT_EQ(headers, std::string(2048, ' '));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GE(pump.calls(), 1);
+}
+
+TEST(PageFetchFailure, StallingServerIsGivenUpWithThePumpRunningMeanwhile) {
+    web::setFetchTimeouts(2, 2);
+    RequestCaptureServer server([](const CapturedRequest&) { return CannedAnswer{"", true}; });
+    PumpCounter pump;
+    EXPECT_EQ(web::FetchPageText(server.base() + "/stall"), "");
+    web::setFetchTimeouts(20, 30);
+    EXPECT_GE(pump.calls(), 20) << "the pump keeps running while nothing arrives";
+}
+
+TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
+    for (const char* url : {"", "   ", "http://", "http://host?x=1", "http://bad host/x", "http://h:99999/"}) {
+        std::string headers;
+        EXPECT_EQ(web::网页_访问(url, {}, {}, {}, {}, {}, {}, &headers), "") << url;
+        EXPECT_EQ(headers, std::string(2048, ' ')) << url;
+    }
+}
+
+TEST(PageFetchRoute, HttpsGoesOverTlsToTheNamedPort) {
+    RequestCaptureServer server(okPage);
+    EXPECT_EQ(web::FetchPageText("https://" + server.base() + "/secret"), "");
+    ASSERT_EQ(server.requests().size(), 1u);
+    ASSERT_FALSE(server.requests()[0].raw.empty());
+    EXPECT_EQ(server.requests()[0].raw[0], '\x16') << "a TLS handshake, not a plain request";
+}
+
+TEST(PageFetchRoute, ProxyCarriesHttpOnly) {
+    RequestCaptureServer proxy(okPage);
+    RequestCaptureServer direct(okPage);
+    EXPECT_EQ(web::网页_访问("http://films.example/list.html", 0, proxy.base()), "page");
+    ASSERT_EQ(proxy.requests().size(), 1u);
+    EXPECT_TRUE(proxy.requests()[0].raw.starts_with("GET http://films.example/list.html HTTP/1.1\r\n"))
+        << proxy.requests()[0].raw;
+    web::网页_访问("https://" + direct.base() + "/x", 0, proxy.base());
+    EXPECT_EQ(proxy.requests().size(), 1u) << "https does not go through the http proxy";
+    EXPECT_EQ(direct.requests().size(), 1u);
+    EXPECT_EQ(web::网页_访问(direct.base() + "/y", 0, "   "s), "page") << "a blank proxy means none";
+}
+
+TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
+    RequestCaptureServer inner([](const CapturedRequest&) { return answer(200, "inner"); });
+    RequestCaptureServer outer([](const CapturedRequest&) { return answer(200, std::string(8192, 'o')); });
+    std::string innerText;
+    bool busy = false;
+    web::setEventPump([&] {
+        if (busy || !innerText.empty())
+            return;
+        busy = true;
+        innerText = web::FetchPageText(inner.base() + "/i");
+        busy = false;
+    });
+    EXPECT_EQ(web::FetchPageText(outer.base() + "/o"), std::string(8192, 'o'));
+    web::setEventPump(nullptr);
+    EXPECT_EQ(innerText, "inner");
+}
+
+} // namespace
