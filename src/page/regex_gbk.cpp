@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "web/encoding.h"
 
@@ -15,6 +16,24 @@ constexpr unsigned kTrails = kTrailLast - kTrailFirst + 1;
 
 bool isTrail(unsigned byte) {
     return byte >= kTrailFirst && byte <= kTrailLast && byte != 0x7F;
+}
+
+bool isContinuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// One well-formed UTF-8 character from U+0080 to U+FFFF, other than a surrogate or U+FFFD.
+bool isOneCharacter(std::string_view piece) {
+    if (piece.size() == 2)
+        return static_cast<unsigned char>(piece[0]) >= 0xC2 && static_cast<unsigned char>(piece[0]) <= 0xDF &&
+               isContinuation(piece[1]);
+    if (piece.size() != 3 || piece == "\xEF\xBF\xBD")
+        return false;
+    const unsigned lead = static_cast<unsigned char>(piece[0]);
+    const unsigned second = static_cast<unsigned char>(piece[1]);
+    if (lead < 0xE0 || lead > 0xEF || !isContinuation(piece[1]) || !isContinuation(piece[2]))
+        return false;
+    return !(lead == 0xE0 && second < 0xA0) && !(lead == 0xED && second >= 0xA0);
 }
 
 // The UTF-8 form of every two-byte GBK character; length 0 marks a pair that is not one
@@ -47,11 +66,7 @@ struct PairTable {
                 break;
             const std::string_view piece(utf8.data() + from, to - from);
             const unsigned trail = kTrailFirst + static_cast<unsigned>(index % kTrails);
-            // Only a single character from U+0080 up, other than the replacement character.
-            const bool one = (piece.size() == 2 && (static_cast<unsigned char>(piece[0]) & 0xE0) == 0xC0) ||
-                             (piece.size() == 3 && (static_cast<unsigned char>(piece[0]) & 0xF0) == 0xE0 &&
-                              piece != "\xEF\xBF\xBD");
-            if (isTrail(trail) && one) {
+            if (isTrail(trail) && isOneCharacter(piece)) {
                 entries[index].length = static_cast<std::uint8_t>(piece.size());
                 for (std::size_t k = 0; k < piece.size(); ++k)
                     entries[index].bytes[k] = piece[k];
@@ -73,23 +88,38 @@ const PairTable& pairTable() {
 
 namespace regex_gbk {
 
-std::string Decode(std::string_view gbk) {
+std::string Decode(std::string_view gbk, bool* wellFormed) {
+    const auto zero = gbk.find('\0');
+    if (zero != std::string_view::npos)
+        gbk = gbk.substr(0, zero);
+    if (wellFormed)
+        *wellFormed = false;
     const auto& entries = pairTable().entries;
     std::string out;
-    out.resize(gbk.size() * 3 / 2 + 4);
+    out.resize(gbk.size() * 3 / 2 + 8);
     char* write = out.data();
     const auto* read = reinterpret_cast<const unsigned char*>(gbk.data());
     const auto* end = read + gbk.size();
     while (read < end) {
+        // Pages are mostly ASCII markup: copy it eight bytes at a time.
+        while (end - read >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, read, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            std::memcpy(write, read, 8);
+            read += 8;
+            write += 8;
+        }
+        if (read == end)
+            break;
         const unsigned byte = *read;
         if (byte < 0x80) {
-            if (byte == 0)
-                break;
             *write++ = static_cast<char>(byte);
             ++read;
             continue;
         }
-        if (byte < kLeadFirst || byte > kLeadLast || read + 1 == end)
+        if (byte < kLeadFirst || byte > kLeadLast || end - read < 2)
             return web::GbkToUtf8(gbk);
         const unsigned trail = read[1];
         if (trail < kTrailFirst || trail > kTrailLast)
@@ -105,6 +135,8 @@ std::string Decode(std::string_view gbk) {
         read += 2;
     }
     out.resize(static_cast<std::size_t>(write - out.data()));
+    if (wellFormed)
+        *wellFormed = true;
     return out;
 }
 

@@ -7,7 +7,9 @@
 
 namespace regex_gbk {
 
-std::string Decode(std::string_view gbk);
+// Ends at the first zero byte. wellFormed, when given, tells whether the result is known to be
+// valid UTF-8 (true on the table path; the general converter's output is left to be checked).
+std::string Decode(std::string_view gbk, bool* wellFormed = nullptr);
 std::string Encode(std::string_view utf8);
 
 } // namespace regex_gbk

@@ -121,7 +121,8 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     if (!data)
         return false;
 
-    m_decoded = regex_gbk::Decode(untilZero(subject));
+    bool wellFormed = false;
+    m_decoded = regex_gbk::Decode(subject, &wellFormed);
     if (m_decoded.size() >= kUnset) {
         clear();
         return false;
@@ -131,9 +132,9 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
     const std::size_t perMatch = captures + 1;
 
-    // The decoded text is valid UTF-8 by construction; the first search checks it anyway, the
-    // following ones skip that check, which would otherwise rescan the whole page each time.
-    std::uint32_t matchOptions = 0;
+    // PCRE2 checks the whole subject on every call unless told not to. A text decoded through
+    // the table is valid UTF-8 by construction; any other is checked once, by the first search.
+    std::uint32_t matchOptions = wellFormed ? PCRE2_NO_UTF_CHECK : 0;
     PCRE2_SIZE start = 0;
     while (start <= length) {
         const int rc = pcre2_match(code.get(), text, length, start, matchOptions, data.get(), matchContext());

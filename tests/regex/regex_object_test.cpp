@@ -329,7 +329,7 @@ TEST(RegexObjectFailures, PathologicalBacktrackingEndsWithoutAList) {
 TEST(RegexObjectFailures, DamagedGbkAndZeroBytes) {
     RegexObject regex;
     // A lead byte at the end, a lone 0x80 and 0xFF: the ASCII around them is still found.
-    for (const std::string subject : {std::string("ab\x81"), std::string("\xFF" "ab"), std::string("a\x80" "ab"),
+    for (const std::string& subject : {std::string("ab\x81"), std::string("\xFF" "ab"), std::string("a\x80" "ab"),
                                       std::string("\x81\x30" "ab")}) {
         EXPECT_TRUE(regex.execute("ab", subject));
         EXPECT_EQ(regex.matchCount(), 1);
