@@ -1,0 +1,132 @@
+#include "catalogue/catalogue_controller.h"
+
+#include "catalogue/catalogue_addresses.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/catalogue_texts.h"
+#include "catalogue/catalogue_view.h"
+#include "catalogue/listing_parser.h"
+#include "catalogue/page_number.h"
+#include "page/regex_object.h"
+#include "web/encoding.h"
+
+using namespace catalogue;
+
+CatalogueController::CatalogueController(CatalogueState& state, RegexObject& listingRegex,
+                                         RegexObject& filmPageRegex, CatalogueView& view)
+    : m_state(state), m_listingRegex(listingRegex), m_filmPageRegex(filmPageRegex), m_view(view) {}
+
+CatalogueController::~CatalogueController() { *m_alive = false; }
+
+std::optional<std::string> CatalogueController::fetch(const std::string& url) {
+    // Only locals are touched once the download returns: this object may be gone by then.
+    const std::shared_ptr<bool> alive = m_alive;
+    CatalogueView& view = m_view;
+    std::string text = view.fetchPage(url);
+    if (!*alive) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> CatalogueController::escapeKeyword(const std::string& keyword) {
+    const std::shared_ptr<bool> alive = m_alive;
+    std::string escaped = web::UrlEscapeGbk(keyword, false);
+    if (!*alive) return std::nullopt;
+    return escaped;
+}
+
+void CatalogueController::ShowStartListing() {
+    auto page = fetch(StartListingAddress());
+    if (!page) return;
+    m_state.listingText = std::move(*page);
+    FillCategoryListing();
+}
+
+void CatalogueController::SelectCategory(const CategoryEntry& entry) {
+    m_view.clearFilms();
+    m_state.currentPage = 1;
+    auto page = fetch(CategoryPageAddress(entry.id, 1));
+    if (!page) return;
+    m_state.listingText = std::move(*page);
+    ShowPageNumbers();
+    FillCategoryListing();
+}
+
+void CatalogueController::ShowPageNumbers() {
+    m_view.setPageCount(ReadPageCount(m_listingRegex, m_state.listingText));
+}
+
+void CatalogueController::LoadCurrentPage() {
+    const std::string mode = m_view.modeField();
+    const int page = m_state.currentPage;
+    if (mode.empty()) {
+        // The category is recognised from the type of the first film last parsed.
+        const int id = FindCategoryId(m_listingRegex.subMatch(1, 12));
+        if (id != 0 && page >= 1) {
+            m_view.setPreviousEnabled(page > 1);
+            auto text = fetch(CategoryPageAddress(id, page));
+            if (!text) return;
+            m_state.listingText = std::move(*text);
+        }
+        FillCategoryListing();
+    } else if (mode == SearchMarker()) {
+        if (page >= 1) {
+            m_view.setPreviousEnabled(page > 1);
+            auto text = fetch(SearchPageAddress(page, m_state.searchKeyword));
+            if (!text) return;
+            m_state.listingText = std::move(*text);
+        }
+        FillSearchListing(m_state.listingText);
+    }
+}
+
+void CatalogueController::changePage(int step) {
+    m_view.clearFilms();
+    m_state.currentPage = StepPage(m_state.currentPage, step);
+    LoadCurrentPage();
+}
+
+void CatalogueController::PreviousPage() { changePage(-1); }
+
+void CatalogueController::NextPage() { changePage(+1); }
+
+void CatalogueController::Jump() {
+    m_view.clearFilms();
+    m_state.currentPage = PageNumberFromText(m_view.pageNumberText());
+    LoadCurrentPage();
+}
+
+void CatalogueController::FillCategoryListing() {
+    m_view.appendFilms(ParseCategoryListing(m_listingRegex, m_state.listingText));
+    m_view.setModeField(m_view.firstFilmRemark());
+}
+
+void CatalogueController::FillSearchListing(const std::string& page) {
+    m_view.appendFilms(ParseSearchListing(m_listingRegex, page));
+}
+
+void CatalogueController::StartSearch() {
+    m_view.clearFilms();
+    auto keyword = escapeKeyword(m_view.searchText());
+    if (!keyword) return;
+    m_state.searchKeyword = std::move(*keyword);
+    auto page = fetch(FirstSearchAddress(m_state.searchKeyword));
+    if (!page) return;
+    FillSearchListing(*page);
+    m_view.setModeField(m_view.firstFilmRemark());
+    m_view.setPageCount(ReadPageCount(m_listingRegex, *page));
+    m_state.currentPage = 1;
+    m_view.clearFilms();
+    // A search that found nothing holds an empty listing: showing the listing from before
+    // the search, as paging back into it would, looks like search results.
+    if (m_view.modeField().empty()) m_state.listingText.clear();
+    LoadCurrentPage();
+}
+
+void CatalogueController::ShowFilmAddresses() {
+    m_view.clearAddresses();
+    const int row = m_view.currentFilmRow();
+    const std::string link = m_listingRegex.subMatch(row + 1, 1);
+    auto page = fetch(SiteAddress(link));
+    if (!page) return;
+    m_state.filmPageText = std::move(*page);
+    m_view.appendAddresses(ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText));
+}
