@@ -42,8 +42,8 @@ Reply send(int port, const std::string& method, const std::string& target, const
         return reply;
     }
     std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-                          "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n" + extraHeaders +
-                          "Connection: close\r\n";
+                          "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n" +
+                          extraHeaders + "Connection: close\r\n";
     if (!body.empty() || method == "POST")
         request += "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                    std::to_string(body.size()) + "\r\n";
@@ -56,24 +56,26 @@ Reply send(int port, const std::string& method, const std::string& target, const
         raw.append(buffer, static_cast<size_t>(n));
         if (headEnd == std::string::npos) {
             headEnd = raw.find("\r\n\r\n");
-            if (headEnd != std::string::npos && raw.size() > headEnd + 4)
-                ++reply.reads;
+            if (headEnd != std::string::npos && raw.size() > headEnd + 4) ++reply.reads;
         } else {
             ++reply.reads;
         }
     }
     ::close(fd);
-    if (headEnd == std::string::npos)
-        return reply;
+    if (headEnd == std::string::npos) return reply;
     reply.head = raw.substr(0, headEnd);
     reply.body = raw.substr(headEnd + 4);
     reply.status = std::atoi(reply.head.substr(reply.head.find(' ') + 1).c_str());
     return reply;
 }
 
-Reply get(int port, const std::string& target) { return send(port, "GET", target); }
+Reply get(int port, const std::string& target) {
+    return send(port, "GET", target);
+}
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 struct Category {
     const char* label;
@@ -140,12 +142,18 @@ TEST_F(DemoSiteTest, EveryFixedPageAnswersAsGbkHtml) {
         const char* text;  // some text of the page, UTF-8 here, GBK on the wire
     };
     const Row rows[] = {
-        {Site::Maker, "/", "Tavoli影视盒"},          {Site::Maker, "/bb1.html", "Tavoli开始v1.1"},
-        {Site::Maker, "/tv/tv.html", "电视直播"},      {Site::Maker, "/tv/uusee1.html", "uusee直播"},
-        {Site::Maker, "/tv/fhsp1.html", "凤凰视频"},   {Site::Maker, "/tv/kgyy1.html", "酷狗音乐"},
-        {Site::Maker, "/tv/wldt1.html", "在线电台"},   {Site::Maker, "/tv/qyzx1.html", "爱奇艺"},
-        {Site::Maker, "/book", "留言板"},              {Site::Maker, "/download.html", "下载"},
-        {Site::Player, "/vod/index.php", "云点播"},    {Site::Player, "/cloud.html", "云播放"},
+        {Site::Maker, "/", "Tavoli影视盒"},
+        {Site::Maker, "/bb1.html", "Tavoli开始v1.1"},
+        {Site::Maker, "/tv/tv.html", "电视直播"},
+        {Site::Maker, "/tv/uusee1.html", "uusee直播"},
+        {Site::Maker, "/tv/fhsp1.html", "凤凰视频"},
+        {Site::Maker, "/tv/kgyy1.html", "酷狗音乐"},
+        {Site::Maker, "/tv/wldt1.html", "在线电台"},
+        {Site::Maker, "/tv/qyzx1.html", "爱奇艺"},
+        {Site::Maker, "/book", "留言板"},
+        {Site::Maker, "/download.html", "下载"},
+        {Site::Player, "/vod/index.php", "云点播"},
+        {Site::Player, "/cloud.html", "云播放"},
         {Site::Catalogue, "/GvodHtml/15.html", "最近更新"},
     };
     for (const auto& row : rows) {
@@ -157,8 +165,9 @@ TEST_F(DemoSiteTest, EveryFixedPageAnswersAsGbkHtml) {
 }
 
 TEST_F(DemoSiteTest, UnknownAndEscapingPathsAreNotFound) {
-    const char* targets[] = {"/nothing.html", "/GvodHtml/3_26.html", "/GvodHtml/3_1.html", "/../demo_site.cpp",
-                             "/%2e%2e/%2e%2e/demo_site.cpp", "/tv/%2E%2E/%2E%2E/catalogue/GvodHtml/3.html"};
+    const char* targets[] = {
+        "/nothing.html",     "/GvodHtml/3_26.html",          "/GvodHtml/3_1.html",
+        "/../demo_site.cpp", "/%2e%2e/%2e%2e/demo_site.cpp", "/tv/%2E%2E/%2E%2E/catalogue/GvodHtml/3.html"};
     for (const char* target : targets) {
         const Reply reply = get(port(Site::Maker), target);
         EXPECT_TRUE(reply.status == 404 || reply.status == 400) << target << " gave " << reply.status;
@@ -167,7 +176,8 @@ TEST_F(DemoSiteTest, UnknownAndEscapingPathsAreNotFound) {
 }
 
 TEST_F(DemoSiteTest, UpdatePageAnnouncesTheVersionInTheUpdateParagraph) {
-    const auto defaultMatches = matchAll(demo_test::updatePattern(), get(port(Site::Maker), "/bb1.html").body);
+    const auto defaultMatches =
+        matchAll(demo_test::updatePattern(), get(port(Site::Maker), "/bb1.html").body);
     ASSERT_EQ(defaultMatches.size(), 1u);
     EXPECT_EQ(defaultMatches[0][1], "2.9");
 
@@ -221,8 +231,7 @@ TEST_F(DemoSiteTest, StartListingMixesCategoriesAndStartsWithARealOne) {
     size_t distinct = 0;
     for (const auto& category : kCategories) {
         bool seen = false;
-        for (const auto& film : films)
-            seen = seen || film[12] == gbk(category.label);
+        for (const auto& film : films) seen = seen || film[12] == gbk(category.label);
         distinct += seen;
     }
     EXPECT_EQ(distinct, 13u);
@@ -230,16 +239,19 @@ TEST_F(DemoSiteTest, StartListingMixesCategoriesAndStartsWithARealOne) {
 }
 
 TEST_F(DemoSiteTest, FifthRomanceFilmHasFourBlocksInPageOrder) {
-    const auto films = matchAll(demo_test::categoryPattern(), get(port(Site::Catalogue), "/GvodHtml/3.html").body);
+    const auto films =
+        matchAll(demo_test::categoryPattern(), get(port(Site::Catalogue), "/GvodHtml/3.html").body);
     ASSERT_GE(films.size(), 7u);
     const size_t expectedBlocks[] = {1, 1, 2, 3, 4};
     for (size_t row = 0; row < 5; ++row) {
-        const auto blocks = matchAll(demo_test::filmPagePattern(), get(port(Site::Catalogue), films[row][1]).body);
+        const auto blocks =
+            matchAll(demo_test::filmPagePattern(), get(port(Site::Catalogue), films[row][1]).body);
         EXPECT_EQ(blocks.size(), expectedBlocks[row]) << "row " << row;
     }
     const auto blocks = matchAll(demo_test::filmPagePattern(), get(port(Site::Catalogue), films[4][1]).body);
     ASSERT_EQ(blocks.size(), 4u);
-    EXPECT_EQ(blocks[0][1], "http://media.tavoli.test/film/30041.mp4###ftp://ftp.tavoli.test/film/30042.rmvb");
+    EXPECT_EQ(blocks[0][1],
+              "http://media.tavoli.test/film/30041.mp4###ftp://ftp.tavoli.test/film/30042.rmvb");
     EXPECT_TRUE(blocks[1][1].starts_with("ed2k://|file|"));
     EXPECT_TRUE(blocks[2][1].starts_with("thunder://"));
     EXPECT_TRUE(contains(blocks[2][1], "###magnet:?xt=urn:btih:"));
@@ -324,18 +336,23 @@ TEST_F(DemoSiteTest, PlayerPageOffersTheFormTheSwitchAndTheMarker) {
 }
 
 TEST_F(DemoSiteTest, SubmissionsAreRecordedDecodedAndShownEscaped) {
-    const Reply first = get(port(Site::Player),
-                            "/vod/index.php?inputurl=%B0%AEab+%3Cb%3E%26%22&playsubmit=%B5%E3%B2%A5");
+    const Reply first =
+        get(port(Site::Player), "/vod/index.php?inputurl=%B0%AEab+%3Cb%3E%26%22&playsubmit=%B5%E3%B2%A5");
     EXPECT_EQ(first.status, 200);
-    EXPECT_TRUE(contains(first.body, gbk("正在播放：") + "\xB0\xAE" "ab &lt;b&gt;&amp;&quot;"));
+    EXPECT_TRUE(contains(first.body, gbk("正在播放：") + "\xB0\xAE"
+                                                         "ab &lt;b&gt;&amp;&quot;"));
     EXPECT_FALSE(contains(first.body, "<b>&"));
     EXPECT_TRUE(contains(first.body, "id=\"inputurl\""));  // the form is there for the next address
 
-    send(port(Site::Player), "POST", "/vod/index.php", "inputurl=ed2k%3A%2F%2F%7Cfile%7Ca.rmvb%7C1%7CAB%7C%2F");
+    send(port(Site::Player), "POST", "/vod/index.php",
+         "inputurl=ed2k%3A%2F%2F%7Cfile%7Ca.rmvb%7C1%7CAB%7C%2F");
     get(port(Site::Player), "/vod/index.php?inputurl=&playsubmit=x");
     get(port(Site::Player), "/vod/index.php");  // a plain visit submits nothing
 
-    const std::vector<std::string> expected = {"\xB0\xAE" "ab <b>&\"", "ed2k://|file|a.rmvb|1|AB|/", ""};
+    const std::vector<std::string> expected = {
+        "\xB0\xAE"
+        "ab <b>&\"",
+        "ed2k://|file|a.rmvb|1|AB|/", ""};
     EXPECT_EQ(s_site->submissions(), expected);
 }
 
@@ -363,7 +380,8 @@ TEST_F(DemoSiteTest, RequestsAreRecordedPerSiteInOrderWithTheirHeaders) {
     bool agent = false;
     for (const auto& [name, value] : catalogue[0].headers) {
         referer = referer || (name == "Referer" && value == "http://x/GvodHtml/3.html");
-        agent = agent || (name == "User-Agent" && value == "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
+        agent =
+            agent || (name == "User-Agent" && value == "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)");
     }
     EXPECT_TRUE(referer);
     EXPECT_TRUE(agent);
@@ -405,8 +423,7 @@ TEST_F(DemoSiteTest, StopEndsAStalledAnswer) {
     const int makerPort = site->port(Site::Maker);
     Reply reply;
     std::thread client([&] { reply = get(makerPort, "/"); });
-    while (site->requests(Site::Maker).empty())
-        std::this_thread::yield();
+    while (site->requests(Site::Maker).empty()) std::this_thread::yield();
     site->stop();  // must not wait the ten minutes out
     client.join();
     EXPECT_LT(reply.body.size(), get(port(Site::Maker), "/").body.size());

@@ -19,8 +19,7 @@ std::string gbk(const std::string& utf8) {
     size_t dstLeft = out.size();
     const size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1))
-        throw std::runtime_error("not convertible to GBK: " + utf8);
+    if (rc == static_cast<size_t>(-1)) throw std::runtime_error("not convertible to GBK: " + utf8);
     out.resize(out.size() - dstLeft);
     return out;
 }
@@ -30,8 +29,7 @@ namespace {
 std::string joinLines(const std::vector<std::string>& lines) {
     std::string joined;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i)
-            joined += "\r\n";
+        if (i) joined += "\r\n";
         joined += lines[i];
     }
     return joined;
@@ -57,40 +55,44 @@ std::string searchPattern() {
     const std::string s12(12, ' ');
     const std::string s14(14, ' ');
     return gbk(joinLines({
-               "<a href=\"(.*?)\" class=\"i\"><img src=\"(.*?)\" alt=\"(.*?)\" /><em class=(.*?)",
-               s12 + "<div class=\"info\">",
-               s14 + "<h1 class=\"c0071bc\"><a href=\"(.*?)\">(.*?)</a><em> (.*?)</em></h1>",
-               s14 + "<div class=\"star\">",
-               std::string(16, ' ') + "<p class=\"sar sar(.*?)\"></p>",
-               s14 + "</div>",
-               s14 + "<p>主演：(.*?)</p>",
-               s14 + "<p><b>状态：(.*?)</b><b>地区：(.*?)</b></p>",
-               s14 + "<p><b>类型：(.*?)</b><b>更新：(.*?)</b></p>",
-           }) +
-           "\r\n");
+                   "<a href=\"(.*?)\" class=\"i\"><img src=\"(.*?)\" alt=\"(.*?)\" /><em class=(.*?)",
+                   s12 + "<div class=\"info\">",
+                   s14 + "<h1 class=\"c0071bc\"><a href=\"(.*?)\">(.*?)</a><em> (.*?)</em></h1>",
+                   s14 + "<div class=\"star\">",
+                   std::string(16, ' ') + "<p class=\"sar sar(.*?)\"></p>",
+                   s14 + "</div>",
+                   s14 + "<p>主演：(.*?)</p>",
+                   s14 + "<p><b>状态：(.*?)</b><b>地区：(.*?)</b></p>",
+                   s14 + "<p><b>类型：(.*?)</b><b>更新：(.*?)</b></p>",
+               }) +
+               "\r\n");
 }
 
-std::string pagerPattern() { return gbk("页次:1/(.*?)页"); }
+std::string pagerPattern() {
+    return gbk("页次:1/(.*?)页");
+}
 
-std::string filmPagePattern() { return "GvodUrls = \"(.*?)\";</script> "; }
+std::string filmPagePattern() {
+    return "GvodUrls = \"(.*?)\";</script> ";
+}
 
-std::string updatePattern() { return gbk("<p>Tavoli影视盒v(.*?)</p>\r\n<p>Tavoli开始v1.1 </p>\r\n"); }
+std::string updatePattern() {
+    return gbk("<p>Tavoli影视盒v(.*?)</p>\r\n<p>Tavoli开始v1.1 </p>\r\n");
+}
 
 std::vector<std::vector<std::string>> matchAll(const std::string& pattern, const std::string& subject) {
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
                                      PCRE2_CASELESS, &error, &errorOffset, nullptr);
-    if (!code)
-        throw std::runtime_error("bad pattern");
+    if (!code) throw std::runtime_error("bad pattern");
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
     std::vector<std::vector<std::string>> matches;
     PCRE2_SIZE start = 0;
     while (start <= subject.size()) {
-        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, 0,
-                                   data, nullptr);
-        if (rc < 0)
-            break;
+        const int rc = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
+                                   0, data, nullptr);
+        if (rc < 0) break;
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
         std::vector<std::string> groups;
         for (uint32_t g = 0; g < pcre2_get_ovector_count(data); ++g) {

@@ -68,8 +68,7 @@ TEST(SiteText, SafeSitePaths) {
         {"/a\\..\\b", false},
         {std::string("/a\0b", 4), false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(demo::isSafeSitePath(c.path), c.safe) << "path " << c.path;
+    for (const auto& c : cases) EXPECT_EQ(demo::isSafeSitePath(c.path), c.safe) << "path " << c.path;
 }
 
 TEST(SiteText, ReplaceAll) {

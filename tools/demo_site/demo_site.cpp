@@ -28,10 +28,10 @@ constexpr const char* kLoopback = "127.0.0.1";
 
 // GBK bytes of the few texts the server writes itself.
 constexpr const char* kNowPlaying = "\xd5\xfd\xd4\xda\xb2\xa5\xb7\xc5\xa3\xba";  // 正在播放：
-constexpr const char* kStartPageMarker =                                           // 遇302错误时点这切换
+constexpr const char* kStartPageMarker =  // 遇302错误时点这切换
     "\xd3\xf6\x33\x30\x32\xb4\xed\xce\xf3\xca\xb1\xb5\xe3\xd5\xe2\xc7\xd0\xbb\xbb";
 constexpr const char* kSwitchMode = "\xc7\xd0\xbb\xbb\xb2\xa5\xb7\xc5\xc4\xa3\xca\xbd";  // 切换播放模式
-constexpr const char* kNotFound = "\xd2\xb3\xc3\xe6\xb2\xbb\xb4\xe6\xd4\xda";          // 页面不存在
+constexpr const char* kNotFound = "\xd2\xb3\xc3\xe6\xb2\xbb\xb4\xe6\xd4\xda";            // 页面不存在
 
 constexpr std::array<const char*, 3> kSiteFolders = {"maker", "catalogue", "player"};
 
@@ -43,8 +43,7 @@ struct PageOverride {
 std::string readFile(const std::string& path, bool* found) {
     std::ifstream in(path, std::ios::binary);
     *found = static_cast<bool>(in);
-    if (!in)
-        return {};
+    if (!in) return {};
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
@@ -79,11 +78,9 @@ struct DemoSite::Impl {
 
 std::string DemoSite::Impl::staticPage(int site, const std::string& path, bool* found) const {
     *found = false;
-    if (!isSafeSitePath(path))
-        return {};
+    if (!isSafeSitePath(path)) return {};
     std::string relative = path;
-    if (relative.empty() || relative.back() == '/')
-        relative += "index.html";
+    if (relative.empty() || relative.back() == '/') relative += "index.html";
     const std::string base = siteDir + "/" + kSiteFolders[site];
     std::string body = readFile(base + relative, found);
     if (!*found && relative.find('.', relative.rfind('/')) == std::string::npos)
@@ -100,8 +97,7 @@ std::string DemoSite::Impl::playerPage(const std::optional<std::string>& playing
         marker = playerMarker;
     }
     std::string shown;
-    if (playing)
-        shown = std::string("<p id=\"playing\">") + kNowPlaying + escapeHtml(*playing) + "</p>";
+    if (playing) shown = std::string("<p id=\"playing\">") + kNowPlaying + escapeHtml(*playing) + "</p>";
     replaceAll(page, "{{playing}}", shown);
     replaceAll(page, "{{switch}}", marker ? kStartPageMarker : kSwitchMode);
     return page;
@@ -120,8 +116,7 @@ std::string DemoSite::Impl::searchPage(const std::string& query, bool* found) co
     std::string body;
     if (!keyword.empty() && page >= 1)
         body = staticPage(1, "/search/" + hexUpper(keyword) + "_" + std::to_string(page) + ".html", found);
-    if (!*found)
-        body = staticPage(1, "/search/none.html", found);
+    if (!*found) body = staticPage(1, "/search/none.html", found);
     return body;
 }
 
@@ -134,10 +129,8 @@ void DemoSite::Impl::respond(int site, const std::string& target, const std::str
         std::lock_guard lock(mutex);
         const auto& table = delays[site];
         auto it = table.find(target);
-        if (it == table.end())
-            it = table.find(path);
-        if (it != table.end())
-            delay = it->second;
+        if (it == table.end()) it = table.find(path);
+        if (it != table.end()) delay = it->second;
     }
     if (delay <= 0) {
         res.set_content(body, kHtmlType);
@@ -154,15 +147,15 @@ void DemoSite::Impl::respond(int site, const std::string& target, const std::str
     auto shared = std::make_shared<std::string>(std::move(body));
     const size_t step = (shared->size() + kPieces - 1) / kPieces;
     const auto pause = std::chrono::milliseconds(delay) / kPieces;
-    res.set_content_provider(shared->size(), kHtmlType,
-                             [this, shared, step, pause](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 {
-                                     std::unique_lock lock(mutex);
-                                     if (stopping.wait_for(lock, pause, [this] { return stopRequested; }))
-                                         return false;
-                                 }
-                                 return sink.write(shared->data() + offset, std::min(step, length));
-                             });
+    res.set_content_provider(
+        shared->size(), kHtmlType,
+        [this, shared, step, pause](size_t offset, size_t length, httplib::DataSink& sink) {
+            {
+                std::unique_lock lock(mutex);
+                if (stopping.wait_for(lock, pause, [this] { return stopRequested; })) return false;
+            }
+            return sink.write(shared->data() + offset, std::min(step, length));
+        });
 }
 
 void DemoSite::Impl::handle(int site, const httplib::Request& req, httplib::Response& res) {
@@ -173,15 +166,13 @@ void DemoSite::Impl::handle(int site, const httplib::Request& req, httplib::Resp
     const std::string path = percentDecode(rawPath, false);
 
     Request record{req.method, target, {}, req.body};
-    for (const auto& [name, value] : req.headers)
-        record.headers.emplace_back(name, value);
+    for (const auto& [name, value] : req.headers) record.headers.emplace_back(name, value);
 
     std::optional<std::string> playing;
     {
         std::lock_guard lock(mutex);
         requests[site].push_back(std::move(record));
-        if (site == 2 && path == "/vod/layer1")
-            ++layerClicks;
+        if (site == 2 && path == "/vod/layer1") ++layerClicks;
         if (site == 2 && path == "/vod/index.php") {
             const std::string form = req.method == "POST" ? req.body : query;
             for (const auto& [key, value] : parseQuery(form)) {
@@ -199,10 +190,8 @@ void DemoSite::Impl::handle(int site, const httplib::Request& req, httplib::Resp
         std::lock_guard lock(mutex);
         const auto& table = overrides[site];
         auto it = table.find(target);
-        if (it == table.end())
-            it = table.find(path);
-        if (it != table.end())
-            replaced = it->second;
+        if (it == table.end()) it = table.find(path);
+        if (it != table.end()) replaced = it->second;
     }
     if (replaced) {
         respond(site, target, path, std::move(replaced->body), replaced->status, res);
@@ -231,10 +220,12 @@ void DemoSite::Impl::handle(int site, const httplib::Request& req, httplib::Resp
         body = staticPage(site, path, &found);
     }
     if (!found) {
-        respond(site, target, path,
-                std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
-                            "</head><body><p>404 ") + kNotFound + "</p></body></html>",
-                404, res);
+        respond(
+            site, target, path,
+            std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gbk\">"
+                        "</head><body><p>404 ") +
+                kNotFound + "</p></body></html>",
+            404, res);
         return;
     }
     respond(site, target, path, std::move(body), 200, res);
@@ -245,12 +236,13 @@ DemoSite::DemoSite(std::string siteDir) : m_impl(std::make_unique<Impl>()) {
         const char* fromEnvironment = std::getenv("TAVOLI_FIXTURES");
         siteDir = (fromEnvironment && *fromEnvironment) ? fromEnvironment : TAVOLI_DEMO_SITE_DIR;
     }
-    while (siteDir.size() > 1 && siteDir.back() == '/')
-        siteDir.pop_back();
+    while (siteDir.size() > 1 && siteDir.back() == '/') siteDir.pop_back();
     m_impl->siteDir = siteDir;
 }
 
-DemoSite::~DemoSite() { stop(); }
+DemoSite::~DemoSite() {
+    stop();
+}
 
 bool DemoSite::start(int makerPort, int cataloguePort, int playerPort) {
     stop();
@@ -301,24 +293,36 @@ void DemoSite::stop() {
     }
     m_impl->stopping.notify_all();
     for (int site = 0; site < 3; ++site) {
-        if (m_impl->servers[site])
-            m_impl->servers[site]->stop();
-        if (m_impl->threads[site].joinable())
-            m_impl->threads[site].join();
+        if (m_impl->servers[site]) m_impl->servers[site]->stop();
+        if (m_impl->threads[site].joinable()) m_impl->threads[site].join();
         m_impl->servers[site].reset();
         m_impl->ports[site] = 0;
     }
 }
 
-int DemoSite::port(Site site) const { return m_impl->ports[static_cast<int>(site)]; }
+int DemoSite::port(Site site) const {
+    return m_impl->ports[static_cast<int>(site)];
+}
 
-static std::string baseOf(int port) { return "http://127.0.0.1:" + std::to_string(port); }
+static std::string baseOf(int port) {
+    return "http://127.0.0.1:" + std::to_string(port);
+}
 
-std::string DemoSite::makerBase() const { return baseOf(port(Site::Maker)); }
-std::string DemoSite::catalogueBase() const { return baseOf(port(Site::Catalogue)); }
-std::string DemoSite::playerPageUrl() const { return baseOf(port(Site::Player)) + "/vod/index.php"; }
-std::string DemoSite::cloudPageUrl() const { return baseOf(port(Site::Player)) + "/cloud.html"; }
-std::string DemoSite::downloadPageUrl() const { return makerBase() + "/download.html"; }
+std::string DemoSite::makerBase() const {
+    return baseOf(port(Site::Maker));
+}
+std::string DemoSite::catalogueBase() const {
+    return baseOf(port(Site::Catalogue));
+}
+std::string DemoSite::playerPageUrl() const {
+    return baseOf(port(Site::Player)) + "/vod/index.php";
+}
+std::string DemoSite::cloudPageUrl() const {
+    return baseOf(port(Site::Player)) + "/cloud.html";
+}
+std::string DemoSite::downloadPageUrl() const {
+    return makerBase() + "/download.html";
+}
 
 void DemoSite::setEnvironment() const {
     setenv("TAVOLI_CATALOGUE_BASE", catalogueBase().c_str(), 1);
@@ -365,8 +369,7 @@ int DemoSite::layerClicks() const {
 
 void DemoSite::clearRecords() {
     std::lock_guard lock(m_impl->mutex);
-    for (auto& list : m_impl->requests)
-        list.clear();
+    for (auto& list : m_impl->requests) list.clear();
     m_impl->submissions.clear();
     m_impl->layerClicks = 0;
 }

@@ -44,7 +44,7 @@ public:
     void setEnvironment() const;
 
     void setUpdateVersion(std::string version);  // what /bb1.html announces; default "2.9"
-    void setPlayerMarker(bool present);          // player page carries "遇302错误时点这切换"; default true
+    void setPlayerMarker(bool present);  // player page carries "遇302错误时点这切换"; default true
     // Overrides or adds a page (GBK bytes). path is matched against the whole target, query included
     // when it has one, else against the path alone.
     void setPage(Site site, std::string path, std::string body, int status = 200);

@@ -19,8 +19,7 @@ void usage() {
 bool readPort(const char* text, int* port) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > 65535)
-        return false;
+    if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
     *port = static_cast<int>(value);
     return true;
 }
@@ -61,8 +60,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     demo::DemoSite site(siteDir);
-    if (!version.empty())
-        site.setUpdateVersion(version);
+    if (!version.empty()) site.setUpdateVersion(version);
     site.setPlayerMarker(marker);
     if (!site.start(ports[0], ports[1], ports[2])) {
         std::fprintf(stderr, "tavoli-demo-site: cannot listen on 127.0.0.1 ports %d, %d, %d\n", ports[0],

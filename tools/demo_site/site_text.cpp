@@ -4,12 +4,9 @@ namespace demo {
 namespace {
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -39,8 +36,7 @@ std::vector<std::pair<std::string, std::string>> parseQuery(const std::string& q
     size_t start = 0;
     while (start <= query.size()) {
         size_t end = query.find('&', start);
-        if (end == std::string::npos)
-            end = query.size();
+        if (end == std::string::npos) end = query.size();
         const std::string item = query.substr(start, end - start);
         if (!item.empty()) {
             const size_t equals = item.find('=');
@@ -60,12 +56,23 @@ std::string escapeHtml(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out.push_back(c);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out;
@@ -83,8 +90,7 @@ std::string hexUpper(const std::string& bytes) {
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    if (from.empty())
-        return;
+    if (from.empty()) return;
     size_t at = 0;
     while ((at = text.find(from, at)) != std::string::npos) {
         text.replace(at, from.size(), to);
@@ -93,18 +99,14 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 }
 
 bool isSafeSitePath(const std::string& path) {
-    if (path.empty() || path[0] != '/')
-        return false;
-    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
-        return false;
+    if (path.empty() || path[0] != '/') return false;
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos) return false;
     size_t start = 1;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
+        if (end == std::string::npos) end = path.size();
         const std::string segment = path.substr(start, end - start);
-        if (segment == ".." || segment == ".")
-            return false;
+        if (segment == ".." || segment == ".") return false;
         start = end + 1;
     }
     return true;
