@@ -14,6 +14,7 @@ const cases = [
     ['a$', 'a\na', false, true, true],
     ['x*', 'axxb', false, true, true],
     ['a*?', 'aa', false, true, true],
+    ['x*', '中x文', false, true, true],
     ['^', 'a\nb\n', false, true, true],
     ['$', 'a\nb', false, true, true],
     ['(a)|(b)', 'ab', false, true, true],

@@ -51,6 +51,8 @@ const DifferentialCase kDifferential[] = {
      {{0, {""}}, {1, {"xx"}}, {3, {""}}, {4, {""}}}},
     {"a*?", "aa", false, true, true,
      {{0, {""}}, {1, {""}}, {2, {""}}}},
+    {"x*", "中x文", false, true, true,
+     {{0, {""}}, {1, {"x"}}, {2, {""}}, {3, {""}}}},
     {"^", "a\nb\n", false, true, true,
      {{0, {""}}, {2, {""}}, {4, {""}}}},
     {"$", "a\nb", false, true, true,
