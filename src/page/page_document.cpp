@@ -1,6 +1,9 @@
 #include "page/page_document.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWebEnginePage>
+#include <algorithm>
 
 #include "page/page_bridge.h"
 
@@ -24,10 +27,20 @@ bool PageDocument::attach(QWebEnginePage* webPage) {
     if (!webPage || webPage->url().isEmpty()) return false;
     // A play right after start-up or a navigation must see the page being loaded, not
     // the one before it; a page that never finishes is taken as it stands.
+    QPointer<QWebEnginePage> guard(webPage);
+    QElapsedTimer waited;
+    waited.start();
     page::waitForLoad(webPage, m_loadWaitMs);
 
     auto bridge = std::make_shared<page::PageBridge>(webPage, m_callMs);
     auto documents = bridge->collect();
+    // A navigation asked for just before attach shows as loading only a moment later; by
+    // the time the collection has made its round trip it does, and the page is taken again.
+    if (guard && guard->isLoading()) {
+        page::waitForLoad(guard, std::max<int>(0, m_loadWaitMs - static_cast<int>(waited.elapsed())));
+        bridge = std::make_shared<page::PageBridge>(guard, m_callMs);
+        documents = bridge->collect();
+    }
     if (!documents) return false;
     m_lists = page::classifyPage(*documents);
     m_bridge = std::move(bridge);

@@ -15,13 +15,13 @@
 
 namespace {
 
-const char* const kPlayerPage = R"(<html><head><meta charset="gbk"><title>player</title></head><body>
+const char* const kPlayerPage = R"html(<html><head><meta charset="gbk"><title>player</title></head><body>
 <form action="/play" method="get">
 <input type="text" id="inputurl" name="inputurl">
 <input type="submit" id="playsubmit" name="playsubmit" value="play">
 </form>
 <div id="layer1" onclick="fetch('/layer1')">switch</div>
-</body></html>)";
+</body></html>)html";
 
 // The value of one key of a query string, percent-decoded ('+' is a space).
 std::string formValue(const std::string& query, const std::string& key) {
@@ -91,8 +91,8 @@ private slots:
     void cleanupTestCase() { m_view.reset(); }
 
     void formInsideASameOriginFrameIsFoundAfterTheTopInputs() {
-        m_server.setPage("/outer.html", R"(<html><body><input type="text" id="search">
-<input type="password" name="secret"><iframe src="/player.html"></iframe></body></html>)");
+        m_server.setPage("/outer.html", R"html(<html><body><input type="text" id="search">
+<input type="password" name="secret"><iframe src="/player.html"></iframe></body></html>)html");
         QVERIFY(load(m_server.url("/outer.html")));
         SharedElementLists lists;
         PageDocument document(lists);
@@ -131,10 +131,10 @@ private slots:
     }
 
     void theSubmitInputWinsOverAButtonWithTheSameKey() {
-        m_server.setPage("/both.html", R"(<html><body>
+        m_server.setPage("/both.html", R"html(<html><body>
 <form action="/from-button"><button id="playsubmit" type="submit">b</button></form>
 <form action="/from-input"><input type="text" name="inputurl"><input type="submit" name="playsubmit" value="go"></form>
-</body></html>)");
+</body></html>)html");
         m_server.setPage("/from-input", "<html><body>input</body></html>");
         QVERIFY(load(m_server.url("/both.html")));
         SharedElementLists lists;
@@ -152,11 +152,11 @@ private slots:
     }
 
     void kindsFollowTheWrittenType() {
-        m_server.setPage("/types.html", R"(<html><body>
+        m_server.setPage("/types.html", R"html(<html><body>
 <input type="Text" id="upper"><input id="plain"><input type="password" id="pw"><input type="TEXT">
 <img id="img1"><input type="image" id="inputimage"><svg><image id="svgimage"/></svg>
 <input type="button" id="b1"><button id="b0">x</button><input type="reset" id="b2">
-</body></html>)");
+</body></html>)html");
         QVERIFY(load(m_server.url("/types.html")));
         SharedElementLists lists;
         PageDocument document(lists);
@@ -319,11 +319,11 @@ private slots:
     }
 
     void elementOperations() {
-        m_server.setPage("/ops.html", R"(<html><body>
+        m_server.setPage("/ops.html", R"html(<html><body>
 <select id="s"><option>one</option><option selected>two</option></select>
 <table id="t"><tr><td>a</td><td>b</td></tr><tr><td>c</td></tr></table>
 <input type="checkbox" id="c"><a id="l" href="/x.html" title="tip">link</a>
-<img id="i" width="12" height="34" src="/p.png"><div id="d">text</div></body></html>)");
+<img id="i" width="12" height="34" src="/p.png"><div id="d">text</div></body></html>)html");
         QVERIFY(load(m_server.url("/ops.html")));
         SharedElementLists lists;
         PageDocument document(lists);
