@@ -122,6 +122,8 @@ void FilmListWindow::createUnits() {
     m_films->setHeaderLabels({QStringLiteral("地址"), QStringLiteral("序号"), QStringLiteral("片名"),
                               QStringLiteral("主演"), QStringLiteral("类型"), QStringLiteral("地区"),
                               QStringLiteral("上映时间"), QStringLiteral("更新"), QStringLiteral("备注")});
+    m_films->header()->setMinimumSectionSize(0);
+    m_films->header()->setStretchLastSection(false);
     const int widths[FilmRecord::kColumnCount] = {0, 50, 200, 200, 50, 50, 100, 50, 0};
     for (int c = 0; c < FilmRecord::kColumnCount; ++c) {
         m_films->setColumnWidth(c, widths[c]);
@@ -133,6 +135,7 @@ void FilmListWindow::createUnits() {
     m_addresses->setGeometry(220, 292, 712, 200);
     m_addresses->setRootIsDecorated(false);
     m_addresses->setHeaderLabels({QStringLiteral("地址(双击即可播放)")});
+    m_addresses->header()->setStretchLastSection(false);
     m_addresses->setColumnWidth(0, 600);
 
     auto* notice = new QLabel(QString::fromUtf8(kNotice), this);
