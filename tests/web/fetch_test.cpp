@@ -192,7 +192,7 @@ TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
     });
     EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "GET");
     ASSERT_EQ(server.requests().size(), 2u);
-    const std::string& follow = server.requests()[1].raw;
+    const std::string follow = server.requests()[1].raw;
     EXPECT_EQ(follow.find("Content-Length"), std::string::npos) << follow;
     EXPECT_EQ(follow.find("Content-Type"), std::string::npos) << follow;
 }
