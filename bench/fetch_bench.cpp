@@ -29,8 +29,7 @@ void BM_FetchPageText(benchmark::State& state) {
     const std::string url = pageUrl();
     for (auto _ : state) {
         std::string text = web::FetchPageText(url);
-        if (text.size() != kPage.size())
-            state.SkipWithError("short page");
+        if (text.size() != kPage.size()) state.SkipWithError("short page");
         benchmark::DoNotOptimize(text);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPage.size()));
@@ -47,12 +46,10 @@ void BM_BareCurlEasy(benchmark::State& state) {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &text);
-        if (bufferSize > 0)
-            curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, bufferSize);
+        if (bufferSize > 0) curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, bufferSize);
         curl_easy_perform(easy);
         curl_easy_cleanup(easy);
-        if (text.size() != kPage.size())
-            state.SkipWithError("short page");
+        if (text.size() != kPage.size()) state.SkipWithError("short page");
         benchmark::DoNotOptimize(text);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPage.size()));
@@ -64,10 +61,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
+            if (run.error_occurred) continue;
             // With repetitions the median stands for the benchmark; otherwise its single run does.
-            if (run.run_type == Run::RT_Iteration && !m_medians.count(run.run_name.function_name + run.run_name.args))
+            if (run.run_type == Run::RT_Iteration &&
+                !m_medians.count(run.run_name.function_name + run.run_name.args))
                 m_times[run.run_name.function_name + run.run_name.args] = run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_times[run.run_name.function_name + run.run_name.args] = run.GetAdjustedRealTime();
@@ -86,7 +83,7 @@ private:
     std::set<std::string> m_medians;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -99,8 +96,7 @@ int main(int argc, char** argv) {
     });
     g_port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::yield();
+    while (!server.is_running()) std::this_thread::yield();
 
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

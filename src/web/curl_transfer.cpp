@@ -11,7 +11,7 @@ namespace web::transfer {
 namespace {
 
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-constexpr int kWaitSliceMs = 20; // how long one poll may block before the event pump runs again
+constexpr int kWaitSliceMs = 20;  // how long one poll may block before the event pump runs again
 
 long g_connectSeconds = 20;
 long g_stallSeconds = 30;
@@ -34,7 +34,7 @@ void unlockShare(CURL*, curl_lock_data, void* user) {
 CookieShare& cookieShare() {
     static CookieShare* share = [] {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        auto* s = new CookieShare; // lives as long as the process, like the store it holds
+        auto* s = new CookieShare;  // lives as long as the process, like the store it holds
         s->handle = curl_share_init();
         curl_share_setopt(s->handle, CURLSHOPT_LOCKFUNC, lockShare);
         curl_share_setopt(s->handle, CURLSHOPT_UNLOCKFUNC, unlockShare);
@@ -87,30 +87,28 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 HeaderList buildHeaders(const Exchange& exchange) {
     curl_slist* list = nullptr;
-    for (const std::string& line : exchange.headerLines)
-        list = curl_slist_append(list, line.c_str());
+    for (const std::string& line : exchange.headerLines) list = curl_slist_append(list, line.c_str());
     // A name with nothing after the colon removes a header curl would add by itself: we send our
     // own Accept, and no Expect or content headers the request text did not ask for.
-    for (const char* removal : {"Accept:", "Expect:", "Proxy-Connection:", "Content-Type:", "Content-Length:"}) {
+    for (const char* removal :
+         {"Accept:", "Expect:", "Proxy-Connection:", "Content-Type:", "Content-Length:"}) {
         bool sentByCaller = false;
         std::string_view name(removal);
         for (const std::string& line : exchange.headerLines) {
             if (line.size() >= name.size() && curl_strnequal(line.c_str(), removal, name.size()))
                 sentByCaller = true;
         }
-        if (!sentByCaller)
-            list = curl_slist_append(list, removal);
+        if (!sentByCaller) list = curl_slist_append(list, removal);
     }
     return HeaderList(list);
 }
 
-} // namespace
+}  // namespace
 
 Reply perform(const Exchange& exchange) {
     Reply reply;
     Easy easy = cookieAwareHandle();
-    if (!easy)
-        return reply;
+    if (!easy) return reply;
     CURL* e = easy.get();
     HeaderList headers = buildHeaders(exchange);
 
@@ -140,22 +138,18 @@ Reply perform(const Exchange& exchange) {
     }
 
     CURLM* multi = curl_multi_init();
-    if (!multi)
-        return reply;
+    if (!multi) return reply;
     curl_multi_add_handle(multi, e);
     int running = 1;
     while (running) {
         pumpEvents();
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
-            break;
-        if (running && curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK)
-            break;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+        if (running && curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK) break;
     }
     CURLcode result = CURLE_RECV_ERROR;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == e)
-            result = message->data.result;
+        if (message->msg == CURLMSG_DONE && message->easy_handle == e) result = message->data.result;
     }
     curl_multi_remove_handle(multi, e);
     curl_multi_cleanup(multi);
@@ -171,12 +165,11 @@ Reply perform(const Exchange& exchange) {
 
 void storeCookie(const StoredCookie& cookie) {
     Easy easy = cookieAwareHandle();
-    if (!easy)
-        return;
+    if (!easy) return;
     // Netscape form: a host-only cookie for exactly this host.
-    std::string line = (cookie.httpOnly ? "#HttpOnly_" : "") + cookie.host + "\tFALSE\t" + cookie.path + "\t" +
-                       (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(cookie.expires) + "\t" +
-                       cookie.name + "\t" + cookie.value;
+    std::string line = (cookie.httpOnly ? "#HttpOnly_" : "") + cookie.host + "\tFALSE\t" + cookie.path +
+                       "\t" + (cookie.secure ? "TRUE" : "FALSE") + "\t" + std::to_string(cookie.expires) +
+                       "\t" + cookie.name + "\t" + cookie.value;
     curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, line.c_str());
 }
 
@@ -185,8 +178,7 @@ std::vector<std::string> cookieStoreLines() {
     Easy easy = cookieAwareHandle();
     curl_slist* list = nullptr;
     if (easy && curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &list) == CURLE_OK) {
-        for (curl_slist* item = list; item; item = item->next)
-            lines.emplace_back(item->data);
+        for (curl_slist* item = list; item; item = item->next) lines.emplace_back(item->data);
         curl_slist_free_all(list);
     }
     return lines;
@@ -202,4 +194,4 @@ void setTimeouts(long connectSeconds, long stallSeconds) {
     g_stallSeconds = stallSeconds;
 }
 
-} // namespace web::transfer
+}  // namespace web::transfer

@@ -8,20 +8,20 @@
 namespace web::transfer {
 
 struct Exchange {
-    std::string url;                      // scheme, host, port and path, ready for the wire
+    std::string url;  // scheme, host, port and path, ready for the wire
     bool post = false;
-    std::string body;                     // POST body; sent only when post is true
-    std::vector<std::string> headerLines; // each "Name: value", without CR LF
-    std::string proxy;                    // "host:port", empty for none
+    std::string body;                      // POST body; sent only when post is true
+    std::vector<std::string> headerLines;  // each "Name: value", without CR LF
+    std::string proxy;                     // "host:port", empty for none
 };
 
 struct Reply {
-    bool completed = false;     // the whole response arrived
-    bool gotHeaders = false;    // a status line arrived
+    bool completed = false;   // the whole response arrived
+    bool gotHeaders = false;  // a status line arrived
     long status = 0;
     std::string body;
-    std::string headerBlock;    // status line and header lines of the last response, each with CR LF
-    std::string redirectUrl;    // absolute target of a 3xx answer with a Location, else empty
+    std::string headerBlock;  // status line and header lines of the last response, each with CR LF
+    std::string redirectUrl;  // absolute target of a 3xx answer with a Location, else empty
 };
 
 Reply perform(const Exchange& exchange);
@@ -34,7 +34,7 @@ struct StoredCookie {
     std::string path = "/";
     bool secure = false;
     bool httpOnly = false;
-    long long expires = 0; // seconds since 1970; 0 for a cookie of this session
+    long long expires = 0;  // seconds since 1970; 0 for a cookie of this session
 };
 void storeCookie(const StoredCookie& cookie);
 
@@ -46,4 +46,4 @@ long long parseHttpDate(const std::string& date);
 
 void setTimeouts(long connectSeconds, long stallSeconds);
 
-} // namespace web::transfer
+}  // namespace web::transfer

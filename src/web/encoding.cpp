@@ -16,16 +16,13 @@ bool inSafeSet(unsigned char byte) {
 }
 
 int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 std::string Utf8ToGbk(std::string_view utf8) {
     return codepage::encode(codepage::decode(asText(utf8), codepage::kUtf8), codepage::kGbk, "?");
@@ -33,7 +30,8 @@ std::string Utf8ToGbk(std::string_view utf8) {
 
 std::string Utf8BytesToGbk(std::string_view bytes) {
     // Decomposed accents are composed first, so a letter GBK holds precomposed keeps its accent.
-    std::string gbk = codepage::encode(codepage::composed(codepage::decode(bytes, codepage::kUtf8)), codepage::kGbk, "?");
+    std::string gbk =
+        codepage::encode(codepage::composed(codepage::decode(bytes, codepage::kUtf8)), codepage::kGbk, "?");
     return std::string(asText(gbk));
 }
 
@@ -41,8 +39,7 @@ std::string Big5ToGbkSimplified(std::string_view big5) {
     std::u16string wide = codepage::decode(asText(big5), codepage::kBig5);
     // A stray byte that is no Big5 character reads as "?", instead of ending the page there.
     for (char16_t& unit : wide) {
-        if (unit == u'\uFFFD')
-            unit = u'?';
+        if (unit == u'\uFFFD') unit = u'?';
     }
     // A character without a GBK form becomes a zero byte, and the text ends before it.
     std::string gbk = codepage::encode(codepage::simplified(wide), codepage::kGbk, std::string_view("\0", 1));
@@ -71,7 +68,8 @@ std::string DecodeEscapedName(std::string_view address) {
     size_t percent = address.find('%');
     while (percent != std::string_view::npos) {
         size_t next = address.find('%', percent + 1);
-        std::string_view part = address.substr(percent + 1, next == std::string_view::npos ? next : next - percent - 1);
+        std::string_view part =
+            address.substr(percent + 1, next == std::string_view::npos ? next : next - percent - 1);
         int high = part.empty() ? -1 : hexValue(part[0]);
         // A "%" not followed by a hex digit carries no byte; a made-up one could end the name early.
         if (high >= 0) {
@@ -80,8 +78,7 @@ std::string DecodeEscapedName(std::string_view address) {
         }
         percent = next;
     }
-    if (bytes.empty())
-        return {};
+    if (bytes.empty()) return {};
     return Utf8BytesToGbk(bytes);
 }
 
@@ -95,4 +92,4 @@ std::string GbkToUtf8(std::string_view gbk) {
     return codepage::encode(codepage::decode(asText(gbk), codepage::kGbk), codepage::kUtf8, "?");
 }
 
-} // namespace web
+}  // namespace web

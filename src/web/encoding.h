@@ -31,4 +31,4 @@ std::string LastPathSegment(std::string_view address);
 // GBK text to UTF-8, for handing text to the windows.
 std::string GbkToUtf8(std::string_view gbk);
 
-} // namespace web
+}  // namespace web

@@ -13,7 +13,7 @@ std::function<int(const std::string&, int, const std::string&)>& noticeSlot() {
     return hook;
 }
 
-} // namespace
+}  // namespace
 
 void setEventPump(std::function<void()> pump) {
     pumpSlot() = std::move(pump);
@@ -21,8 +21,7 @@ void setEventPump(std::function<void()> pump) {
 
 void pumpEvents() {
     // A copy, so a pump that replaces itself while running stays alive until it returns.
-    if (auto pump = pumpSlot())
-        pump();
+    if (auto pump = pumpSlot()) pump();
 }
 
 void setNoticeHook(std::function<int(const std::string& message, int style, const std::string& title)> hook) {
@@ -31,9 +30,8 @@ void setNoticeHook(std::function<int(const std::string& message, int style, cons
 
 int ShowNotice(const std::string& message, std::optional<int> style, std::optional<std::string> title) {
     auto hook = noticeSlot();
-    if (!hook)
-        return 0;
+    if (!hook) return 0;
     return hook(message, style.value_or(0x40), title.value_or("友情提醒"));
 }
 
-} // namespace web
+}  // namespace web

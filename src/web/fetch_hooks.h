@@ -9,7 +9,7 @@ namespace web {
 
 // Called before each 1,024-byte read of a fetch and after each byte of the URL escape.
 void setEventPump(std::function<void()> pump);
-void pumpEvents(); // runs the installed pump; nothing when none is installed
+void pumpEvents();  // runs the installed pump; nothing when none is installed
 
 // The message box behind ShowNotice; the program installs one owned by its first visible window.
 // It receives the message, the style flags and the title, and returns the button code minus 1.
@@ -19,4 +19,4 @@ void setNoticeHook(std::function<int(const std::string& message, int style, cons
 int ShowNotice(const std::string& message, std::optional<int> style = {},
                std::optional<std::string> title = {});
 
-} // namespace web
+}  // namespace web

@@ -4,10 +4,10 @@
 #include <memory>
 #include <mutex>
 
+#include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
-#include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/utrans.h>
 
@@ -22,16 +22,14 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 Converter openConverter(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(name, &status));
-    if (U_FAILURE(status))
-        return nullptr;
+    if (U_FAILURE(status)) return nullptr;
     return converter;
 }
 
 // From-Unicode callback: drop default-ignorables, write the replacement for everything else.
 void substituteCallback(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
                         UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* status) {
-    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
-        return;
+    if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR) return;
     *status = U_ZERO_ERROR;
     if (reason == UCNV_UNASSIGNED && u_hasBinaryProperty(codePoint, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
         return;
@@ -41,38 +39,33 @@ void substituteCallback(const void* context, UConverterFromUnicodeArgs* args, co
                                status);
 }
 
-} // namespace
+}  // namespace
 
 std::u16string decode(std::string_view bytes, const char* name) {
     Converter converter = openConverter(name);
-    if (!converter || bytes.empty())
-        return {};
+    if (!converter || bytes.empty()) return {};
     // No code page turns one byte into more than two UTF-16 units.
     std::u16string out(bytes.size() * 2 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
-                                   static_cast<int32_t>(bytes.size()), &status);
-    if (U_FAILURE(status))
-        return {};
+    int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+                                   bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    if (U_FAILURE(status)) return {};
     out.resize(length);
     return out;
 }
 
 std::string encode(std::u16string_view text, const char* name, std::string_view replacement) {
     Converter converter = openConverter(name);
-    if (!converter || text.empty())
-        return {};
+    if (!converter || text.empty()) return {};
     const std::string replacementBytes(replacement);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setFromUCallBack(converter.get(), substituteCallback, &replacementBytes, nullptr, nullptr, &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
     const size_t perUnit = std::max<size_t>(4, replacementBytes.size() * 2);
     std::string out(text.size() * perUnit + 1, '\0');
     int32_t length = ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
                                      text.data(), static_cast<int32_t>(text.size()), &status);
-    if (U_FAILURE(status))
-        return {};
+    if (U_FAILURE(status)) return {};
     out.resize(length);
     return out;
 }
@@ -80,14 +73,12 @@ std::string encode(std::u16string_view text, const char* name, std::string_view 
 std::u16string composed(std::u16string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
-    if (U_FAILURE(status) || text.empty())
-        return std::u16string(text);
+    if (U_FAILURE(status) || text.empty()) return std::u16string(text);
     // Composition never lengthens the text.
     std::u16string out(text.size() + 1, u'\0');
     int32_t length = unorm2_normalize(nfc, text.data(), static_cast<int32_t>(text.size()), out.data(),
                                       static_cast<int32_t>(out.size()), &status);
-    if (U_FAILURE(status))
-        return std::u16string(text);
+    if (U_FAILURE(status)) return std::u16string(text);
     out.resize(length);
     return out;
 }
@@ -97,12 +88,11 @@ std::u16string simplified(std::u16string_view text) {
     static std::mutex lock;
     static UTransliterator* transliterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UTransliterator* t = utrans_openU(u"Traditional-Simplified", -1, UTRANS_FORWARD, nullptr, 0, nullptr,
-                                          &status);
+        UTransliterator* t =
+            utrans_openU(u"Traditional-Simplified", -1, UTRANS_FORWARD, nullptr, 0, nullptr, &status);
         return U_SUCCESS(status) ? t : nullptr;
     }();
-    if (!transliterator || text.empty())
-        return std::u16string(text);
+    if (!transliterator || text.empty()) return std::u16string(text);
     std::lock_guard guard(lock);
     std::u16string buffer(text);
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -116,12 +106,11 @@ std::u16string simplified(std::u16string_view text) {
             buffer.resize(static_cast<size_t>(length) + 16, u'\0');
             continue;
         }
-        if (U_FAILURE(status))
-            return std::u16string(text);
+        if (U_FAILURE(status)) return std::u16string(text);
         buffer.resize(length);
         return buffer;
     }
     return std::u16string(text);
 }
 
-} // namespace web::codepage
+}  // namespace web::codepage

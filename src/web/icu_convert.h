@@ -7,7 +7,7 @@
 namespace web::codepage {
 
 inline constexpr const char* kGbk = "windows-936-2000";
-inline constexpr const char* kBig5 = "windows-950-2000"; // "cp950" opens a different table
+inline constexpr const char* kBig5 = "windows-950-2000";  // "cp950" opens a different table
 inline constexpr const char* kUtf8 = "UTF-8";
 
 // Every byte decoded; bad sequences become U+FFFD and never swallow the byte after them.
@@ -23,4 +23,4 @@ std::u16string composed(std::u16string_view text);
 // Traditional Chinese characters mapped to their simplified forms.
 std::u16string simplified(std::u16string_view text);
 
-} // namespace web::codepage
+}  // namespace web::codepage

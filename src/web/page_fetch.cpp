@@ -1,6 +1,7 @@
 #include "web/page_fetch.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "web/curl_transfer.h"
 #include "web/encoding.h"
@@ -22,12 +23,10 @@ bool headerBlockFits(const transfer::Reply& reply) {
 }
 
 bool isHostName(std::string_view host) {
-    if (host.empty())
-        return false;
+    if (host.empty()) return false;
     for (char c : host) {
         bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!ok)
-            return false;
+        if (!ok) return false;
     }
     return true;
 }
@@ -37,8 +36,7 @@ int httpsPort(std::string_view url) {
     std::string_view authority = url.substr(8);
     authority = authority.substr(0, authority.find('/'));
     size_t colon = authority.find(':');
-    if (colon == std::string_view::npos)
-        return 443;
+    if (colon == std::string_view::npos) return 443;
     int port = UrlPort("http://" + std::string(authority));
     return port == 0 ? 443 : port;
 }
@@ -62,18 +60,15 @@ std::string wirePath(std::string_view path) {
 
 std::string trimmed(std::string_view text) {
     size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
 bool lowerEquals(std::string_view a, std::string_view lower) {
-    if (a.size() != lower.size())
-        return false;
+    if (a.size() != lower.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        if (c != lower[i])
-            return false;
+        if (c != lower[i]) return false;
     }
     return true;
 }
@@ -92,13 +87,13 @@ void storeResponseCookie(const std::string& host, const ResponseCookie& cookie) 
     bool hasMaxAge = false;
     while (semicolon != std::string_view::npos) {
         size_t next = data.find(';', semicolon + 1);
-        std::string attribute = trimmed(data.substr(semicolon + 1, next == std::string_view::npos
-                                                                       ? next
-                                                                       : next - semicolon - 1));
+        std::string attribute =
+            trimmed(data.substr(semicolon + 1, next == std::string_view::npos ? next : next - semicolon - 1));
         semicolon = next;
         size_t equals = attribute.find('=');
         std::string key = trimmed(attribute.substr(0, equals));
-        std::string value = equals == std::string::npos ? std::string() : trimmed(attribute.substr(equals + 1));
+        std::string value =
+            equals == std::string::npos ? std::string() : trimmed(attribute.substr(equals + 1));
         if (lowerEquals(key, "domain")) {
             return;
         } else if (lowerEquals(key, "path") && value.starts_with('/')) {
@@ -112,22 +107,22 @@ void storeResponseCookie(const std::string& host, const ResponseCookie& cookie) 
             if (when > 0)
                 stored.expires = when;
             else if (when == 0)
-                stored.expires = 1; // 1970: already gone
+                stored.expires = 1;  // 1970: already gone
         } else if (lowerEquals(key, "max-age") && !value.empty()) {
             hasMaxAge = true;
             maxAge = std::atoll(value.c_str());
             auto now = std::chrono::system_clock::now().time_since_epoch();
-            stored.expires = maxAge <= 0 ? 1 : std::chrono::duration_cast<std::chrono::seconds>(now).count() + maxAge;
+            stored.expires =
+                maxAge <= 0 ? 1 : std::chrono::duration_cast<std::chrono::seconds>(now).count() + maxAge;
         }
     }
     // The store is a tab-separated table: a name or value holding a tab or line break cannot enter it.
     auto unfit = [](const std::string& text) { return text.find_first_of("\t\r\n") != std::string::npos; };
-    if (stored.name.empty() || unfit(stored.name) || unfit(stored.value) || unfit(stored.path))
-        return;
+    if (stored.name.empty() || unfit(stored.name) || unfit(stored.value) || unfit(stored.path)) return;
     transfer::storeCookie(stored);
 }
 
-} // namespace
+}  // namespace
 
 std::string 网页_访问(std::string_view url, std::optional<int> 访问方式, std::optional<std::string> proxy,
                       std::optional<std::string> extraHeaders, std::optional<std::string> postData,
@@ -149,8 +144,7 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     const bool https = address.starts_with("https://");
     const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
     if (!isHostName(host) || port <= 0 || port > 65535) {
-        if (responseHeaders)
-            *responseHeaders = spaces;
+        if (responseHeaders) *responseHeaders = spaces;
         return {};
     }
 
@@ -158,7 +152,8 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     bool proxyGiven = proxyText.find_first_not_of(' ') != std::string::npos;
 
     transfer::Exchange exchange;
-    exchange.url = (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
+    exchange.url =
+        (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
     exchange.post = method == Method::Post;
     exchange.body = body;
     exchange.headerLines = SplitHeaderLines(BuildHeaderText(address, extra, method, body, cookieText));
@@ -168,14 +163,12 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     transfer::Reply reply;
     for (int hop = 0;; ++hop) {
         reply = transfer::perform(exchange);
-        if (reply.redirectUrl.empty() || hop == kMaxRedirects)
-            break;
+        if (reply.redirectUrl.empty() || hop == kMaxRedirects) break;
         const std::string target = reply.redirectUrl;
         const std::string targetHost = UrlHost(target);
         const bool targetHttps = target.starts_with("https://");
         // A POST answered by 301, 302 or 303 is repeated as a GET, as browsers do; 307 and 308 keep it.
-        if (exchange.post && reply.status != 307 && reply.status != 308)
-            exchange.post = false;
+        if (exchange.post && reply.status != 307 && reply.status != 308) exchange.post = false;
         // The caller's cookies belong to the host they were meant for.
         const std::string hopCookies = targetHost == host ? cookieText : std::string();
         exchange.headerLines = SplitHeaderLines(
@@ -186,28 +179,26 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     }
 
     const bool fits = headerBlockFits(reply);
-    if (responseHeaders)
-        *responseHeaders = fits ? reply.headerBlock : spaces;
+    if (responseHeaders) *responseHeaders = fits ? reply.headerBlock : spaces;
     if (fits) {
         for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
             storeResponseCookie(host, cookie);
     }
 
     switch (bodyConversion.value_or(0)) {
-    case 1:
-        return Utf8ToGbk(reply.body);
-    case 2:
-        return Big5ToGbkSimplified(reply.body);
-    default:
-        return std::move(reply.body);
+        case 1:
+            return Utf8ToGbk(reply.body);
+        case 2:
+            return Big5ToGbkSimplified(reply.body);
+        default:
+            return std::move(reply.body);
     }
 }
 
 std::string FetchPageText(std::string_view url) {
     std::string body = 网页_访问(url);
     size_t zero = body.find('\0');
-    if (zero != std::string::npos)
-        body.resize(zero);
+    if (zero != std::string::npos) body.resize(zero);
     return body;
 }
 
@@ -215,4 +206,4 @@ void setFetchTimeouts(long connectSeconds, long stallSeconds) {
     transfer::setTimeouts(connectSeconds, stallSeconds);
 }
 
-} // namespace web
+}  // namespace web

@@ -23,4 +23,4 @@ std::string FetchPageText(std::string_view url);
 // Defaults 20 s and 30 s, like a browser's; tests shorten them.
 void setFetchTimeouts(long connectSeconds, long stallSeconds);
 
-} // namespace web
+}  // namespace web

@@ -19,15 +19,13 @@ constexpr std::string_view kAcceptLine =
     "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
 
-} // namespace
+}  // namespace
 
 std::string NormaliseUrl(std::string_view url) {
     size_t first = url.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return "http://";
+    if (first == std::string_view::npos) return "http://";
     url = url.substr(first, url.find_last_not_of(' ') - first + 1);
-    if (url.starts_with("http://") || url.starts_with("https://"))
-        return std::string(url);
+    if (url.starts_with("http://") || url.starts_with("https://")) return std::string(url);
     return "http://" + std::string(url);
 }
 
@@ -38,18 +36,14 @@ std::string BuildHeaderText(std::string_view normalisedUrl, std::string_view ext
     const bool hasAccept = containsIgnoringCase(extraHeaders, "Accept: ");
     const bool hasReferer = containsIgnoringCase(extraHeaders, "Referer: ");
     const bool hasLanguage = containsIgnoringCase(extraHeaders, "Accept-Language: ");
-    if (!hasAccept)
-        text += kAcceptLine;
-    if (!hasReferer)
-        text.append("Referer: ").append(normalisedUrl).append("\r\n");
-    if (!hasLanguage)
-        text += "Accept-Language: zh-cn\r\n";
+    if (!hasAccept) text += kAcceptLine;
+    if (!hasReferer) text.append("Referer: ").append(normalisedUrl).append("\r\n");
+    if (!hasLanguage) text += "Accept-Language: zh-cn\r\n";
     if (method == Method::Post && !postData.empty()) {
         text += "Content-Type: application/x-www-form-urlencoded\r\n";
         text += "Content-Length: " + std::to_string(postData.size()) + "\r\n";
     }
-    if (!cookies.empty())
-        text.append("Cookie: ").append(cookies).append("\r\n\r\n");
+    if (!cookies.empty()) text.append("Cookie: ").append(cookies).append("\r\n\r\n");
     return text;
 }
 
@@ -58,10 +52,8 @@ std::vector<std::string> SplitHeaderLines(std::string_view headerText) {
     size_t start = 0;
     while (start <= headerText.size()) {
         size_t end = headerText.find_first_of("\r\n", start);
-        if (end == std::string_view::npos)
-            end = headerText.size();
-        if (end > start)
-            lines.emplace_back(headerText.substr(start, end - start));
+        if (end == std::string_view::npos) end = headerText.size();
+        if (end > start) lines.emplace_back(headerText.substr(start, end - start));
         start = end + 1;
     }
     return lines;
@@ -72,12 +64,10 @@ std::vector<ResponseCookie> ResponseCookies(std::string_view headerBlock) {
     size_t start = 0;
     while (start < headerBlock.size()) {
         size_t end = headerBlock.find("\r\n", start);
-        if (end == std::string_view::npos)
-            end = headerBlock.size();
+        if (end == std::string_view::npos) end = headerBlock.size();
         std::string_view line = headerBlock.substr(start, end - start);
         start = end + 2;
-        if (!containsIgnoringCase(line, "Set-Cookie: ") || line.size() < 12)
-            continue;
+        if (!containsIgnoringCase(line, "Set-Cookie: ") || line.size() < 12) continue;
         std::string_view rest = line.substr(12);
         size_t equals = rest.find('=');
         if (equals == std::string_view::npos)
@@ -88,4 +78,4 @@ std::vector<ResponseCookie> ResponseCookies(std::string_view headerBlock) {
     return cookies;
 }
 
-} // namespace web
+}  // namespace web

@@ -22,11 +22,11 @@ std::vector<std::string> SplitHeaderLines(std::string_view headerText);
 
 struct ResponseCookie {
     std::string name;
-    std::string data; // value and attributes, as sent
+    std::string data;  // value and attributes, as sent
 };
 
 // Every line of a response header block holding "Set-Cookie: " (any letter case), split at its
 // first "=" after the 12-character marker.
 std::vector<ResponseCookie> ResponseCookies(std::string_view headerBlock);
 
-} // namespace web
+}  // namespace web

@@ -31,30 +31,26 @@ size_t findIgnoringCase(std::string_view text, std::string_view what) {
     auto it = std::search(text.begin(), text.end(), what.begin(), what.end(),
                           [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
     return it == text.end() && !what.empty() ? std::string_view::npos
-                                              : static_cast<size_t>(it - text.begin());
+                                             : static_cast<size_t>(it - text.begin());
 }
 
 // Leading decimal digits read as a number; anything after them is ignored, none gives 0.
 int leadingNumber(std::string_view text) {
     long long value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
+        if (c < '0' || c > '9') break;
         value = value * 10 + (c - '0');
-        if (value > INT_MAX)
-            return INT_MAX;
+        if (value > INT_MAX) return INT_MAX;
     }
     return static_cast<int>(value);
 }
 
-} // namespace
+}  // namespace
 
 std::string UrlHost(std::string_view url) {
     std::string rest = removeAll(removeAll(url, "https://"), "http://");
-    if (size_t slash = rest.find('/'); slash != std::string::npos)
-        rest.resize(slash);
-    if (size_t colon = rest.find(':'); colon != std::string::npos)
-        rest.resize(colon);
+    if (size_t slash = rest.find('/'); slash != std::string::npos) rest.resize(slash);
+    if (size_t colon = rest.find(':'); colon != std::string::npos) rest.resize(colon);
     std::transform(rest.begin(), rest.end(), rest.begin(), lowerAscii);
     return rest;
 }
@@ -71,8 +67,7 @@ std::string UrlPath(std::string_view url) {
     // A host glued together from pieces of the text is nowhere: then the whole address is searched.
     start = start == std::string_view::npos ? 0 : start + schemeEnd;
     size_t slash = url.find('/', start);
-    if (slash == std::string_view::npos)
-        return "/";
+    if (slash == std::string_view::npos) return "/";
     return std::string(url.substr(slash));
 }
 
@@ -86,9 +81,8 @@ int UrlPort(std::string_view url) {
         authority = slash == std::string_view::npos ? url : url.substr(0, slash);
     }
     size_t colon = authority.find(':');
-    if (colon == std::string_view::npos)
-        return 80;
+    if (colon == std::string_view::npos) return 80;
     return leadingNumber(authority.substr(colon + 1));
 }
 
-} // namespace web
+}  // namespace web

@@ -16,4 +16,4 @@ std::string UrlPath(std::string_view url);
 // whose port the fetch takes from the scheme instead.
 int UrlPort(std::string_view url);
 
-} // namespace web
+}  // namespace web

@@ -29,7 +29,9 @@ CannedAnswer okPage(const CapturedRequest&) {
 // Counts the pump calls made while it is installed.
 class PumpCounter {
 public:
-    PumpCounter() { web::setEventPump([this] { ++m_calls; }); }
+    PumpCounter() {
+        web::setEventPump([this] { ++m_calls; });
+    }
     ~PumpCounter() { web::setEventPump(nullptr); }
     int calls() const { return m_calls; }
 
@@ -42,11 +44,13 @@ TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
     const std::string url = server.base() + "/page.html";
     EXPECT_EQ(web::FetchPageText(" " + url + " "), "page");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].raw, "GET /page.html HTTP/1.1\r\n"
-                                        "Host: " + server.base() + "\r\n" + kUserAgentLine + kAcceptLine +
-                                            "Referer: http://" + url + "\r\n"
-                                            "Accept-Language: zh-cn\r\n"
-                                            "\r\n");
+    EXPECT_EQ(server.requests()[0].raw,
+              "GET /page.html HTTP/1.1\r\n"
+              "Host: " +
+                  server.base() + "\r\n" + kUserAgentLine + kAcceptLine + "Referer: http://" + url +
+                  "\r\n"
+                  "Accept-Language: zh-cn\r\n"
+                  "\r\n");
 }
 
 TEST(PageFetchRequest, PostWithBodyAndCookiesGoesOnTheWireExactly) {
@@ -54,15 +58,17 @@ TEST(PageFetchRequest, PostWithBodyAndCookiesGoesOnTheWireExactly) {
     const std::string url = "http://" + server.base() + "/form.asp?x=1";
     EXPECT_EQ(web::网页_访问(url, 1, {}, {}, "k=v"s, "a=1"s), "page");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].raw, "POST /form.asp?x=1 HTTP/1.1\r\n"
-                                        "Host: " + server.base() + "\r\n" + kUserAgentLine + kAcceptLine +
-                                            "Referer: " + url + "\r\n"
-                                            "Accept-Language: zh-cn\r\n"
-                                            "Content-Type: application/x-www-form-urlencoded\r\n"
-                                            "Content-Length: 3\r\n"
-                                            "Cookie: a=1\r\n"
-                                            "\r\n"
-                                            "k=v");
+    EXPECT_EQ(server.requests()[0].raw,
+              "POST /form.asp?x=1 HTTP/1.1\r\n"
+              "Host: " +
+                  server.base() + "\r\n" + kUserAgentLine + kAcceptLine + "Referer: " + url +
+                  "\r\n"
+                  "Accept-Language: zh-cn\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\n"
+                  "Content-Length: 3\r\n"
+                  "Cookie: a=1\r\n"
+                  "\r\n"
+                  "k=v");
 }
 
 struct HeaderCase {
@@ -71,7 +77,7 @@ struct HeaderCase {
     std::string extraHeaders;
     std::string postData;
     std::string cookies;
-    std::string expectedHeaderText; // what follows Host and User-Agent; {url} stands for the address
+    std::string expectedHeaderText;  // what follows Host and User-Agent; {url} stands for the address
 };
 
 std::string withUrl(std::string text, const std::string& url) {
@@ -85,8 +91,9 @@ TEST(PageFetchRequest, HeaderTextCases) {
     const HeaderCase cases[] = {
         {"caller accept (any case) suppresses only the default Accept", 0, "accept: text/html\r\n", "", "",
          "accept: text/html\r\nReferer: {url}\r\nAccept-Language: zh-cn\r\n\r\n"},
-        {"caller Referer and Accept-Language replace theirs", 0, "REFERER: http://x/\r\naccept-language: en\r\n",
-         "", "", "REFERER: http://x/\r\naccept-language: en\r\n" + kAcceptLine + "\r\n"},
+        {"caller Referer and Accept-Language replace theirs", 0,
+         "REFERER: http://x/\r\naccept-language: en\r\n", "", "",
+         "REFERER: http://x/\r\naccept-language: en\r\n" + kAcceptLine + "\r\n"},
         {"GET with cookies ends with the cookie line", 0, "", "", "a=1; b=2",
          defaults + "Cookie: a=1; b=2\r\n\r\n"},
         {"GET ignores the post body", 0, "", "k=v", "", defaults + "\r\n"},
@@ -100,8 +107,9 @@ TEST(PageFetchRequest, HeaderTextCases) {
         const std::string url = "http://" + server.base() + "/h";
         web::网页_访问(url, c.method, {}, c.extraHeaders, c.postData, c.cookies);
         ASSERT_EQ(server.requests().size(), 1u) << c.name;
-        const std::string expected = std::string(c.method == 1 ? "POST" : "GET") + " /h HTTP/1.1\r\nHost: " +
-                                     server.base() + "\r\n" + kUserAgentLine + withUrl(c.expectedHeaderText, url);
+        const std::string expected = std::string(c.method == 1 ? "POST" : "GET") +
+                                     " /h HTTP/1.1\r\nHost: " + server.base() + "\r\n" + kUserAgentLine +
+                                     withUrl(c.expectedHeaderText, url);
         EXPECT_EQ(server.requests()[0].raw, expected) << c.name;
     }
 }
@@ -134,7 +142,7 @@ TEST(PageFetchRequest, BadMethodShowsTheNoticeAndSendsNothing) {
 struct BodyCase {
     const char* name;
     std::string body;
-    std::string pageText; // FetchPageText
+    std::string pageText;  // FetchPageText
 };
 
 TEST(PageFetchResponse, BodiesOfEveryShape) {
@@ -159,8 +167,9 @@ TEST(PageFetchResponse, ErrorStatusBodyIsThePage) {
 
 TEST(PageFetchResponse, ChunkedBodyIsJoined) {
     RequestCaptureServer server([](const CapturedRequest&) {
-        return CannedAnswer{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
-                            "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"};
+        return CannedAnswer{
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+            "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"};
     });
     EXPECT_EQ(web::FetchPageText(server.base() + "/c"), "abcde");
 }
@@ -175,8 +184,7 @@ TEST(PageFetchResponse, PumpRunsBeforeEveryPieceOfTheBody) {
 
 TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/old")
-            return answer(302, "moved", "Location: /new?x=1\r\n");
+        if (r.path == "/old") return answer(302, "moved", "Location: /new?x=1\r\n");
         return answer(200, "target " + r.path);
     });
     std::string headers;
@@ -186,8 +194,7 @@ TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
 
 TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/post")
-            return answer(302, "", "Location: /done\r\n");
+        if (r.path == "/post") return answer(302, "", "Location: /done\r\n");
         return answer(200, r.method);
     });
     EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "GET");
@@ -199,15 +206,15 @@ TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
 
 TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/post")
-            return answer(307, "", "Location: /again\r\n");
+        if (r.path == "/post") return answer(307, "", "Location: /again\r\n");
         return answer(200, r.raw.substr(r.raw.find("\r\n\r\n") + 4));
     });
     EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "k=v");
 }
 
 TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
-    RequestCaptureServer server([](const CapturedRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
+    RequestCaptureServer server(
+        [](const CapturedRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
     EXPECT_EQ(web::FetchPageText(server.base() + "/loop"), "again");
     EXPECT_LE(server.requests().size(), 12u);
 }
@@ -215,21 +222,20 @@ TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
 TEST(PageFetchResponse, HeaderBlockAndItsSizeLimit) {
     const std::string longValue(2100, 'h');
     RequestCaptureServer server([&](const CapturedRequest& r) {
-        if (r.path == "/long")
-            return answer(200, "body", "X-Long: " + longValue + "\r\n");
+        if (r.path == "/long") return answer(200, "body", "X-Long: " + longValue + "\r\n");
         return answer(200, "body", "X-Short: 1\r\n");
     });
     std::string headers;
     EXPECT_EQ(web::网页_访问(server.base() + "/short", {}, {}, {}, {}, {}, {}, &headers), "body");
-    EXPECT_EQ(headers, "HTTP/1.1 200 Whatever\r\nContent-Length: 4\r\nConnection: close\r\nX-Short: 1\r\n\r\n");
+    EXPECT_EQ(headers,
+              "HTTP/1.1 200 Whatever\r\nContent-Length: 4\r\nConnection: close\r\nX-Short: 1\r\n\r\n");
     EXPECT_EQ(web::网页_访问(server.base() + "/long", {}, {}, {}, {}, {}, {}, &headers), "body");
     EXPECT_EQ(headers, std::string(2048, ' ')) << "a block that does not fit leaves the buffer as it was";
 }
 
 TEST(PageFetchResponse, BodyConversions) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/utf8")
-            return answer(200, "\xE4\xBD\xA0!");
+        if (r.path == "/utf8") return answer(200, "\xE4\xBD\xA0!");
         return answer(200, "\xB9\x71\xBC\x76");
     });
     EXPECT_EQ(web::网页_访问(server.base() + "/utf8", {}, {}, {}, {}, {}, 1), "\xC4\xE3!");
@@ -239,15 +245,13 @@ TEST(PageFetchResponse, BodyConversions) {
 
 std::string cookieHeader(const CapturedRequest& request) {
     size_t at = request.raw.find("\r\nCookie: ");
-    if (at == std::string::npos)
-        return "";
+    if (at == std::string::npos) return "";
     return request.raw.substr(at + 10, request.raw.find("\r\n", at + 2) - at - 10);
 }
 
 TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/login")
-            return answer(200, "in", "Set-Cookie: sid1=abc; path=/\r\n");
+        if (r.path == "/login") return answer(200, "in", "Set-Cookie: sid1=abc; path=/\r\n");
         return answer(200, "page");
     });
     web::FetchPageText(server.base() + "/login");
@@ -261,8 +265,7 @@ TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
 
 TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/dir/set.html")
-            return answer(200, "", "Set-Cookie: sid2=xyz\r\n");
+        if (r.path == "/dir/set.html") return answer(200, "", "Set-Cookie: sid2=xyz\r\n");
         return answer(200, "page");
     });
     web::FetchPageText(server.base() + "/dir/set.html");
@@ -274,10 +277,8 @@ TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
 
 TEST(PageFetchCookies, ExpiredCookieIsRemoved) {
     RequestCaptureServer server([](const CapturedRequest& r) {
-        if (r.path == "/set")
-            return answer(200, "", "Set-Cookie: sid3=1; path=/\r\n");
-        if (r.path == "/clear")
-            return answer(200, "", "Set-Cookie: sid3=; Max-Age=0; path=/\r\n");
+        if (r.path == "/set") return answer(200, "", "Set-Cookie: sid3=1; path=/\r\n");
+        if (r.path == "/clear") return answer(200, "", "Set-Cookie: sid3=; Max-Age=0; path=/\r\n");
         return answer(200, "");
     });
     web::FetchPageText(server.base() + "/set");
@@ -301,9 +302,8 @@ TEST(PageFetchCookies, CallerCookiesAreNotCarriedToAnotherHostByARedirect) {
 TEST(PageFetchCookies, SecureCookieIsKeptSecure) {
     // curl counts loopback as a secure origin, so what goes on the wire to 127.0.0.1 cannot show
     // the rule; the store must carry the flag that keeps the cookie off plain HTTP elsewhere.
-    RequestCaptureServer server([](const CapturedRequest&) {
-        return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n");
-    });
+    RequestCaptureServer server(
+        [](const CapturedRequest&) { return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n"); });
     web::FetchPageText(server.base() + "/s");
     bool found = false;
     for (const std::string& line : web::transfer::cookieStoreLines()) {
@@ -320,8 +320,8 @@ TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
     PumpCounter pump;
     auto start = std::chrono::steady_clock::now();
     std::string headers;
-    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(webtest::closedPort()) + "/x", {}, {}, {}, {}, {}, {},
-                             &headers),
+    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(webtest::closedPort()) + "/x", {}, {}, {}, {}, {},
+                             {}, &headers),
               "");
     EXPECT_EQ(headers, std::string(2048, ' '));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -338,7 +338,8 @@ TEST(PageFetchFailure, StallingServerIsGivenUpWithThePumpRunningMeanwhile) {
 }
 
 TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
-    for (const char* url : {"", "   ", "http://", "http://host?x=1", "http://bad host/x", "http://h:99999/"}) {
+    for (const char* url :
+         {"", "   ", "http://", "http://host?x=1", "http://bad host/x", "http://h:99999/"}) {
         std::string headers;
         EXPECT_EQ(web::网页_访问(url, {}, {}, {}, {}, {}, {}, &headers), "") << url;
         EXPECT_EQ(headers, std::string(2048, ' ')) << url;
@@ -372,8 +373,7 @@ TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
     std::string innerText;
     bool busy = false;
     web::setEventPump([&] {
-        if (busy || !innerText.empty())
-            return;
+        if (busy || !innerText.empty()) return;
         busy = true;
         innerText = web::FetchPageText(inner.base() + "/i");
         busy = false;
@@ -383,4 +383,4 @@ TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
     EXPECT_EQ(innerText, "inner");
 }
 
-} // namespace
+}  // namespace

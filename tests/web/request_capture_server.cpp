@@ -34,20 +34,19 @@ bool readable(int fd, int ms) {
 
 size_t contentLength(const std::string& head) {
     std::string lower;
-    for (char c : head)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : head) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t at = lower.find("\r\ncontent-length:");
-    if (at == std::string::npos)
-        return 0;
+    if (at == std::string::npos) return 0;
     return std::strtoul(head.c_str() + at + 17, nullptr, 10);
 }
 
-} // namespace
+}  // namespace
 
 CannedAnswer answer(int status, const std::string& body, const std::string& extraHeaderLines) {
     CannedAnswer a;
-    a.bytes = "HTTP/1.1 " + std::to_string(status) + " Whatever\r\nContent-Length: " + std::to_string(body.size()) +
-              "\r\nConnection: close\r\n" + extraHeaderLines + "\r\n" + body;
+    a.bytes = "HTTP/1.1 " + std::to_string(status) +
+              " Whatever\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+              extraHeaderLines + "\r\n" + body;
     return a;
 }
 
@@ -71,8 +70,7 @@ std::vector<CapturedRequest> RequestCaptureServer::requests() const {
 
 void RequestCaptureServer::serve() {
     while (!m_stopping) {
-        if (!readable(m_listener, 50))
-            continue;
+        if (!readable(m_listener, 50)) continue;
         int client = accept(m_listener, nullptr, nullptr);
         if (client >= 0) {
             handle(client);
@@ -89,18 +87,15 @@ void RequestCaptureServer::handle(int client) {
     // Read the head, then as much body as it announces. Anything that is not plain HTTP (a TLS
     // handshake, say) is recorded as it came and the line is dropped.
     while (!m_stopping) {
-        if (headEnd != std::string::npos && raw.size() >= headEnd + 4 + contentLength(raw.substr(0, headEnd + 4)))
+        if (headEnd != std::string::npos &&
+            raw.size() >= headEnd + 4 + contentLength(raw.substr(0, headEnd + 4)))
             break;
-        if (!readable(client, 50))
-            continue;
+        if (!readable(client, 50)) continue;
         ssize_t got = recv(client, buffer, sizeof buffer, 0);
-        if (got <= 0)
-            break;
+        if (got <= 0) break;
         raw.append(buffer, static_cast<size_t>(got));
-        if (!raw.empty() && !std::isupper(static_cast<unsigned char>(raw[0])))
-            break;
-        if (headEnd == std::string::npos)
-            headEnd = raw.find("\r\n\r\n");
+        if (!raw.empty() && !std::isupper(static_cast<unsigned char>(raw[0]))) break;
+        if (headEnd == std::string::npos) headEnd = raw.find("\r\n\r\n");
     }
     size_t space = raw.find(' ');
     if (space != std::string::npos) {
@@ -112,19 +107,16 @@ void RequestCaptureServer::handle(int client) {
         std::lock_guard guard(m_lock);
         m_requests.push_back(request);
     }
-    if (!complete)
-        return;
+    if (!complete) return;
     CannedAnswer reply = m_handler(request);
     if (reply.stall) {
-        while (!m_stopping)
-            readable(client, 50);
+        while (!m_stopping) readable(client, 50);
         return;
     }
     size_t sent = 0;
     while (sent < reply.bytes.size()) {
         ssize_t n = send(client, reply.bytes.data() + sent, reply.bytes.size() - sent, MSG_NOSIGNAL);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         sent += static_cast<size_t>(n);
     }
     shutdown(client, SHUT_WR);
@@ -136,8 +128,8 @@ void RequestCaptureServer::handle(int client) {
 int closedPort() {
     int port = 0;
     int fd = boundSocket(port);
-    close(fd); // bound, never listened on, now released: a connect is refused
+    close(fd);  // bound, never listened on, now released: a connect is refused
     return port;
 }
 
-} // namespace webtest
+}  // namespace webtest

@@ -11,14 +11,14 @@
 namespace webtest {
 
 struct CapturedRequest {
-    std::string raw;  // request line, headers and body, byte for byte
-    std::string path; // target of the request line
+    std::string raw;   // request line, headers and body, byte for byte
+    std::string path;  // target of the request line
     std::string method;
 };
 
 struct CannedAnswer {
-    std::string bytes;  // the whole response, status line included
-    bool stall = false; // accept, read the request, then send nothing until the server stops
+    std::string bytes;   // the whole response, status line included
+    bool stall = false;  // accept, read the request, then send nothing until the server stops
 };
 
 // "HTTP/1.1 <status>" with Content-Length, Connection: close and any extra header lines.
@@ -51,4 +51,4 @@ private:
 // A port on 127.0.0.1 that nothing listens on.
 int closedPort();
 
-} // namespace webtest
+}  // namespace webtest

@@ -43,4 +43,4 @@ TEST(UrlParsing, HugePortDoesNotOverflow) {
     EXPECT_GT(web::UrlPort("http://host:99999999999999999999/"), 0);
 }
 
-} // namespace
+}  // namespace
