@@ -9,7 +9,7 @@ tavoli_core_library(tavoli_catalogue_core
     ${CMAKE_CURRENT_LIST_DIR}/page_number.cpp)
 target_link_libraries(tavoli_catalogue_core PUBLIC tavoli_web tavoli_regex tavoli_config)
 
-if(NOT TAVOLI_CORE_ONLY AND EXISTS ${CMAKE_CURRENT_LIST_DIR}/film_list_window.cpp)
+if(NOT TAVOLI_CORE_ONLY)
     tavoli_ui_library(tavoli_catalogue_ui
         ${CMAKE_CURRENT_LIST_DIR}/category_label.cpp
         ${CMAKE_CURRENT_LIST_DIR}/film_list_window.cpp

@@ -1,0 +1,122 @@
+// The film catalogue's two costs a user feels: turning a listing page into rows, and the whole
+// way from a category click to a filled film list (download from the demo site on loopback).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "catalogue/catalogue_controller.h"
+#include "catalogue/catalogue_state.h"
+#include "catalogue/catalogue_view.h"
+#include "catalogue/film_list_window.h"
+#include "catalogue/listing_fixtures.h"
+#include "demo_site/demo_site.h"
+#include "page/regex_object.h"
+#include "web/fetch_hooks.h"
+#include "web/page_fetch.h"
+
+namespace {
+
+// A window without widgets: the rows are kept, the downloads are real.
+class PlainView : public CatalogueView {
+public:
+    std::vector<FilmRecord> films;
+    std::string mode;
+    std::string fetchPage(const std::string& url) override { return web::FetchPageText(url); }
+    void clearFilms() override { films.clear(); }
+    void appendFilms(const std::vector<FilmRecord>& rows) override {
+        films.insert(films.end(), rows.begin(), rows.end());
+    }
+    std::string firstFilmRemark() const override { return films.empty() ? std::string() : films[0].remark; }
+    int currentFilmRow() const override { return -1; }
+    void setPageCount(int) override {}
+    std::string pageNumberText() const override { return {}; }
+    std::string modeField() const override { return mode; }
+    void setModeField(const std::string& m) override { mode = m; }
+    void setPreviousEnabled(bool) override {}
+    std::string searchText() const override { return {}; }
+    void clearAddresses() override {}
+    void appendAddresses(const std::vector<std::string>&) override {}
+};
+
+demo::DemoSite& site() {
+    static demo::DemoSite* instance = [] {
+        auto* s = new demo::DemoSite;
+        if (!s->start()) std::abort();
+        s->setEnvironment();
+        return s;
+    }();
+    return *instance;
+}
+
+void BM_FillCategoryListing30Films(benchmark::State& state) {
+    setenv("TAVOLI_CATALOGUE_BASE", "http://127.0.0.1:18081", 1);
+    CatalogueState catalogue;
+    catalogue.listingText = fixtures::categoryPage(fixtures::films(30, "爱情片", "电影"), 25);
+    RegexObject listingRegex, filmPageRegex;
+    PlainView view;
+    CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
+    for (auto _ : state) {
+        view.films.clear();
+        controller.FillCategoryListing();
+        benchmark::DoNotOptimize(view.films.data());
+    }
+    if (view.films.size() != 30) state.SkipWithError("the page did not give 30 rows");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * catalogue.listingText.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * 30));
+    state.counters["page_bytes"] = static_cast<double>(catalogue.listingText.size());
+}
+BENCHMARK(BM_FillCategoryListing30Films);
+
+// SelectCategory with a real download, without any widget.
+void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
+    site();
+    CatalogueState catalogue;
+    RegexObject listingRegex, filmPageRegex;
+    PlainView view;
+    CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
+    const CategoryEntry romance = CategoryTable()[2];
+    for (auto _ : state) {
+        controller.SelectCategory(romance);
+        if (view.films.size() != 20) state.SkipWithError("the category page did not give 20 rows");
+    }
+}
+BENCHMARK(BM_SelectCategoryLogicLoopback)->Unit(benchmark::kMillisecond);
+
+// A left-button press on 爱情片 in the real window until its 20 films are listed.
+void BM_CategoryClickToFilledList(benchmark::State& state) {
+    site();
+    CatalogueState catalogue;
+    RegexObject listingRegex, filmPageRegex;
+    FilmListWindow window(catalogue, listingRegex, filmPageRegex, FilmListHost{});
+    window.show();
+    auto* films = window.findChild<QTreeWidget*>(QStringLiteral("超级列表框1"));
+    auto* label = window.findChild<QLabel*>(QStringLiteral("爱情片"));
+    while (films->topLevelItemCount() == 0) QCoreApplication::processEvents();  // the start listing
+    const QPointF at(5, 5);
+    for (auto _ : state) {
+        films->clear();
+        QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &press);
+        while (films->topLevelItemCount() < 20) QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_CategoryClickToFilledList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    web::setEventPump([] { QCoreApplication::processEvents(); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
