@@ -61,10 +61,21 @@ private:
 
     QWebEnginePage* page() { return m_view->page(); }
 
+    // Loads a page and waits for that load to finish (not one a previous test's click started).
     bool load(const std::string& url) {
-        QSignalSpy finished(page(), &QWebEnginePage::loadFinished);
-        page()->load(QUrl(QString::fromStdString(url)));
-        return finished.wait(20000) && finished.first().first().toBool();
+        const QUrl target(QString::fromStdString(url));
+        bool ok = false;
+        bool done = false;
+        auto connection = QObject::connect(page(), &QWebEnginePage::loadFinished, [&](bool success) {
+            if (page()->url() == target) {
+                ok = success;
+                done = true;
+            }
+        });
+        page()->load(target);
+        const bool finished = QTest::qWaitFor([&] { return done; }, 20000);
+        QObject::disconnect(connection);
+        return finished && ok;
     }
 
     QVariant runInPageWorld(const QString& script) {
@@ -316,6 +327,26 @@ private slots:
         QVERIFY(document.attach(page()));
         QCOMPARE(lists.pageTextInputs.count(), 1);
         QCOMPARE(lists.pageTextInputs.locate("slowinput"), 1);
+    }
+
+    // A page whose scripts keep the browser busy: attach gives up after its time-out and
+    // changes nothing; the answer that comes late is dropped.
+    void aBusyPageTimesOutAndChangesNothing() {
+        m_server.setPage("/busy.html", R"html(<html><body><input type="text" id="busy">
+<script>window.addEventListener('load', function () {
+  setTimeout(function () { var end = Date.now() + 2500; while (Date.now() < end) {} }, 0);
+});</script></body></html>)html");
+        QVERIFY(load(m_server.url("/player.html")));
+        SharedElementLists lists;
+        PageDocument document(lists);
+        QVERIFY(document.attach(page()));
+        QVERIFY(load(m_server.url("/busy.html")));
+        document.setTimeouts(1000, 300);
+        QVERIFY(!document.attach(page()));
+        QCOMPARE(lists.pageTextInputs.locate("inputurl"), 1);
+        QTest::qWait(2500);  // let the late answers arrive with nobody waiting for them
+        QVERIFY(document.attach(page()));
+        QCOMPARE(lists.pageTextInputs.locate("busy"), 1);
     }
 
     void elementOperations() {
