@@ -13,13 +13,14 @@ private slots:
     void quoting_data() {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("plain") << "/opt/tavoli/tavoli" << R"("/opt/tavoli/tavoli")";
-        QTest::newRow("space") << "/home/a b/tavoli" << R"("/home/a b/tavoli")";
-        QTest::newRow("chinese") << "/home/影视/tavoli" << R"("/home/影视/tavoli")";
-        QTest::newRow("double quote") << R"(/x"y/t)" << R"("/x\\"y/t")";
-        QTest::newRow("dollar and backtick") << "/x$HOME`id`/t" << R"("/x\\$HOME\\`id\\`/t")";
-        QTest::newRow("backslash") << R"(/x\y/t)" << R"("/x\\\\y/t")";
-        QTest::newRow("percent") << "/x%fy/t" << R"("/x%%fy/t")";
+        // Expected Exec text: Desktop Entry quoting, then string-value escaping of backslashes.
+        QTest::newRow("plain") << "/opt/tavoli/tavoli" << "\"/opt/tavoli/tavoli\"";
+        QTest::newRow("space") << "/home/a b/tavoli" << "\"/home/a b/tavoli\"";
+        QTest::newRow("chinese") << "/home/影视/tavoli" << "\"/home/影视/tavoli\"";
+        QTest::newRow("double quote") << "/x\"y/t" << "\"/x\\\\\"y/t\"";
+        QTest::newRow("dollar and backtick") << "/x$HOME`id`/t" << "\"/x\\\\$HOME\\\\`id\\\\`/t\"";
+        QTest::newRow("backslash") << "/x\\y/t" << "\"/x\\\\\\\\y/t\"";
+        QTest::newRow("percent") << "/x%fy/t" << "\"/x%%fy/t\"";
     }
     void quoting() {
         QFETCH(QString, argument);
