@@ -98,6 +98,18 @@ int main(int argc, char** argv) {
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::yield();
 
+    // Whichever transfer ran first used to pay for the cold server and sockets; warm both up.
+    for (int round = 0; round < 30; ++round) {
+        web::FetchPageText(pageUrl());
+        std::string text;
+        CURL* easy = curl_easy_init();
+        curl_easy_setopt(easy, CURLOPT_URL, pageUrl().c_str());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &text);
+        curl_easy_perform(easy);
+        curl_easy_cleanup(easy);
+    }
+
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
