@@ -109,6 +109,8 @@ void PlayController::runStartPageCheck() {
     lists.pageDivs.click();
 }
 
+CopyPrompt* PlayController::copyPrompt() const { return m_prompt.data(); }
+
 void PlayController::setClipboardWatch(bool on) { m_watch->setOn(on); }
 
 // The player browser reaches 60 pixels above the client area, hiding the top of the player page.

@@ -25,7 +25,7 @@ public:
 
     ClipboardWatch& clipboardWatch() { return *m_watch; }
     // The copy prompt while it is open, otherwise null.
-    CopyPrompt* copyPrompt() const { return m_prompt; }
+    CopyPrompt* copyPrompt() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <memory>
@@ -33,7 +34,10 @@ struct PlayFixture {
         state = std::make_unique<ProgramState>();
         state->history.open(historyDir.filePath(QStringLiteral("bflb.edb")).toStdString());
         window = std::make_unique<MainWindow>(*state);
+        QSignalSpy loaded(window->playerBrowser(), &QWebEngineView::loadFinished);
         window->show();
+        // As at start-up, the player page has loaded before the user plays.
+        loaded.wait(30000);
     }
     ~PlayFixture() {
         window.reset();

@@ -1,0 +1,155 @@
+// Play latency and idle CPU of the whole program. Run under Xvfb:
+//   QTWEBENGINE_DISABLE_SANDBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" ./play_bench
+// idle_cpu reports cpu_percent: CPU time of this process and all its descendants (the
+// browser's helper processes) over 10 s of idling, as a percentage of one core.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "app/play_controller.h"
+#include "app/program_state.h"
+#include "demo_site/demo_site.h"
+#include "web/fetch_hooks.h"
+
+namespace {
+
+struct Program {
+    demo::DemoSite site;
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramState> state;
+    std::unique_ptr<MainWindow> window;
+};
+Program* g_program = nullptr;
+
+// Runs the event loop until done() holds or the time is up; true when done() held.
+template <typename Done>
+bool runUntil(Done done, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(1, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+// utime + stime, in clock ticks, of pid and every process below it.
+long long treeCpuTicks(pid_t root) {
+    std::map<pid_t, pid_t> parentOf;
+    std::map<pid_t, long long> ticksOf;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        pid_t pid = entry.toInt(&isPid);
+        if (!isPid) continue;
+        std::ifstream file("/proc/" + entry.toStdString() + "/stat");
+        std::string line;
+        if (!std::getline(file, line)) continue;
+        // The command name may hold spaces; the fields after it are plain.
+        std::istringstream rest(line.substr(line.rfind(')') + 2));
+        std::string field;
+        std::vector<std::string> fields;
+        while (rest >> field) fields.push_back(field);
+        if (fields.size() < 13) continue;
+        parentOf[pid] = std::stoi(fields[1]);
+        ticksOf[pid] = std::stoll(fields[11]) + std::stoll(fields[12]);
+    }
+    long long total = 0;
+    for (const auto& [pid, ticks] : ticksOf) {
+        for (pid_t p = pid; p > 1; p = parentOf.count(p) ? parentOf[p] : 0) {
+            if (p == root) {
+                total += ticks;
+                break;
+            }
+        }
+    }
+    return total;
+}
+
+void BM_PlayToSubmission(benchmark::State& state) {
+    Program& program = *g_program;
+    int n = 0;
+    for (auto _ : state) {
+        const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
+        const size_t before = program.site.submissions().size();
+        program.window->addressBox()->setText(QString::fromStdString(address));
+        auto start = std::chrono::steady_clock::now();
+        program.window->playButton()->click();
+        bool arrived = runUntil([&] { return program.site.submissions().size() > before; }, 20000);
+        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!arrived) {
+            state.SkipWithError("the submission did not arrive");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+    }
+}
+BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_IdleCpu(benchmark::State& state) {
+    Program& program = *g_program;
+    program.window->play().setClipboardWatch(true);
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    for (auto _ : state) {
+        runUntil([] { return false; }, 2000);  // settle after the plays
+        const long long before = treeCpuTicks(getpid());
+        QElapsedTimer clock;
+        clock.start();
+        runUntil([] { return false; }, 10000);
+        const double seconds = clock.elapsed() / 1000.0;
+        const long long used = treeCpuTicks(getpid()) - before;
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100.0 * static_cast<double>(used) / ticksPerSecond / seconds;
+    }
+}
+BENCHMARK(BM_IdleCpu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/.config");
+    qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/.local/share");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    web::setEventPump([] { QCoreApplication::processEvents(); });
+    benchmark::Initialize(&argc, argv);
+
+    {
+        Program program;
+        g_program = &program;
+        if (!program.site.start()) return 1;
+        program.site.setEnvironment();
+        program.state = std::make_unique<ProgramState>();
+        program.state->history.open(program.dir.filePath(QStringLiteral("bflb.edb")).toStdString());
+        program.window = std::make_unique<MainWindow>(*program.state);
+        program.window->show();
+        bool ready = false;
+        QObject::connect(program.window.get(), &MainWindow::ready, [&] { ready = true; });
+        program.window->startUp();
+        if (!runUntil([&] { return ready; }, 30000)) return 1;
+
+        benchmark::RunSpecifiedBenchmarks();
+        program.window.reset();
+        program.state.reset();
+    }
+    benchmark::Shutdown();
+    web::setEventPump(nullptr);
+    return 0;
+}
