@@ -60,7 +60,7 @@ void BM_AppendRecord(benchmark::State& state) {
     for (auto _ : state) store.AddHistoryRecord(name, address);
     state.SetItemsProcessed(state.iterations());  // items_per_second = appends per second
 }
-BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Creating the window opens the store again and fills the list, one record at a time.
 void BM_OpenHistoryWindow(benchmark::State& state) {
@@ -74,7 +74,7 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OpenHistoryWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenHistoryWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

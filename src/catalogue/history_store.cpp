@@ -20,12 +20,13 @@ const RecordLayout& historyLayout() {
 }
 
 // Program texts end at their first zero byte.
-std::string programText(const std::string& utf8) {
-    std::string gbk = web::Utf8ToGbk(utf8);
-    size_t zero = gbk.find('\0');
-    if (zero != std::string::npos) gbk.resize(zero);
-    return gbk;
+std::string untilZero(std::string text) {
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
 }
+
+std::string programText(const std::string& utf8) { return untilZero(web::Utf8ToGbk(utf8)); }
 
 bool writableDirectory(const std::string& dir) {
     struct stat info {};
@@ -71,13 +72,20 @@ void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& 
     m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)});
 }
 
-std::vector<HistoryRecord> HistoryStore::records() {
+std::vector<HistoryRecord> HistoryStore::records() { return readAll(true); }
+
+std::vector<HistoryRecord> HistoryStore::recordsAsStored() { return readAll(false); }
+
+std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
     std::vector<HistoryRecord> out;
     const std::int64_t n = m_file.recordCount();
     out.reserve(static_cast<size_t>(n));
+    auto text = [asProgramText](std::string stored) {
+        return asProgramText ? programText(stored) : untilZero(std::move(stored));
+    };
     for (std::int64_t k = 1; k <= n; ++k) {
         m_file.go(k);
-        out.push_back({programText(m_file.field(kHistoryNameField)), programText(m_file.field(kHistoryAddressField))});
+        out.push_back({text(m_file.field(kHistoryNameField)), text(m_file.field(kHistoryAddressField))});
     }
     return out;
 }

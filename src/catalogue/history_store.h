@@ -39,6 +39,9 @@ public:
 
     // Every record, oldest first, read through the record file one record at a time.
     std::vector<HistoryRecord> records();
+    // The same with the texts as the file holds them (UTF-8): a window shows them without
+    // a round trip through GBK, which would cost more than reading the file.
+    std::vector<HistoryRecord> recordsAsStored();
     // Removes the first record whose name equals name exactly; false (and nothing removed)
     // when no record has that name.
     bool deleteFirstNamed(const std::string& name);
@@ -46,6 +49,8 @@ public:
     RecordFile& file() { return m_file; }
 
 private:
+    std::vector<HistoryRecord> readAll(bool programText);
+
     RecordFile m_file;
 };
 

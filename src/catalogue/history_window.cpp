@@ -10,27 +10,28 @@
 
 namespace {
 
-// Passes a double click on the list's empty area on as a double click on no row.
-class EmptyAreaDoubleClick : public QObject {
+// A double click on the list replays the row under the pointer; on the list's empty area,
+// no row.
+class ListDoubleClick : public QObject {
 public:
-    EmptyAreaDoubleClick(QTreeWidget* list, std::function<void()> onDoubleClick)
+    ListDoubleClick(QTreeWidget* list, std::function<void(QTreeWidgetItem*)> onDoubleClick)
         : QObject(list), m_list(list), m_onDoubleClick(std::move(onDoubleClick)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (!m_list->itemAt(mouse->position().toPoint())) {
-                m_onDoubleClick();
-                return true;
-            }
+        if (event->type() == QEvent::MouseButtonDblClick &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            QTreeWidgetItem* row = m_list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (row) m_list->setCurrentItem(row);
+            m_onDoubleClick(row);
+            return true;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QTreeWidget* m_list;
-    std::function<void()> m_onDoubleClick;
+    std::function<void(QTreeWidgetItem*)> m_onDoubleClick;
 };
 
 }  // namespace
@@ -52,8 +53,9 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
     m_list->setUniformRowHeights(true);  // keeps a list of many thousand rows quick to fill
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { replayCurrent(); });
-    m_list->viewport()->installEventFilter(new EmptyAreaDoubleClick(m_list, [this] { replayCurrent(); }));
+    m_list->header()->setStretchLastSection(false);
+    m_list->viewport()->installEventFilter(
+        new ListDoubleClick(m_list, [this](QTreeWidgetItem* row) { replayRow(row); }));
 
     m_deleteButton = new QPushButton(QStringLiteral("删 除"), this);
     m_deleteButton->setObjectName(QStringLiteral("删除"));
@@ -69,11 +71,12 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
 
 void HistoryWindow::fillList() {
     m_list->clear();
-    const std::vector<HistoryRecord> records = m_store.records();
+    const std::vector<HistoryRecord> records = m_store.recordsAsStored();
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(records.size()));
     for (const HistoryRecord& record : records) {
-        rows.append(new QTreeWidgetItem(QStringList{fromGbk(record.name), fromGbk(record.address)}));
+        rows.append(new QTreeWidgetItem(
+            QStringList{QString::fromStdString(record.name), QString::fromStdString(record.address)}));
     }
     m_list->addTopLevelItems(rows);
 }
@@ -86,8 +89,9 @@ void HistoryWindow::deleteCurrent() {
     fillList();
 }
 
-void HistoryWindow::replayCurrent() {
-    QTreeWidgetItem* row = m_list->currentItem();
+void HistoryWindow::replayCurrent() { replayRow(m_list->currentItem()); }
+
+void HistoryWindow::replayRow(QTreeWidgetItem* row) {
     const std::string address = row ? toGbk(row->text(1)) : std::string();
     if (m_replay) m_replay(address);
     accept();

@@ -9,6 +9,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 class HistoryWindow : public QDialog {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     void replayCurrent();
 
 private:
+    void replayRow(QTreeWidgetItem* row);
+
     HistoryStore& m_store;
     std::function<void(const std::string&)> m_replay;
     QTreeWidget* m_list = nullptr;

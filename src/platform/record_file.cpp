@@ -93,6 +93,7 @@ void RecordFile::close() {
     m_dataVersion = -1;
     m_current = 0;
     m_currentValues.clear();
+    m_block.clear();
     m_marked.clear();
 }
 
@@ -199,6 +200,7 @@ bool RecordFile::refreshRowIds() {
     }
     if (m_rowIdsValid && version == m_dataVersion) return true;
     m_rowIds.clear();
+    m_block.clear();
     Statement select(m_db, "SELECT rowid FROM " + sqlName(m_layout.table) + " ORDER BY rowid");
     int rc;
     while ((rc = select.step()) == SQLITE_ROW) m_rowIds.push_back(select.integer(0));
@@ -229,29 +231,45 @@ bool RecordFile::go(std::int64_t k) {
     if (!m_rowIdsValid) refreshRowIds();
     if (k < 1 || k > static_cast<std::int64_t>(m_rowIds.size())) return false;
     m_current = k;
+    if (k < m_blockFirst || k >= m_blockFirst + static_cast<std::int64_t>(m_block.size())) loadBlock(k);
+    if (k >= m_blockFirst && k < m_blockFirst + static_cast<std::int64_t>(m_block.size())) {
+        m_currentValues = m_block[static_cast<size_t>(k - m_blockFirst)];
+    }
+    return true;
+}
+
+// Each statement outside a transaction takes and drops the file's read lock, which costs
+// more than reading a record; a pass over the records therefore reads them a block at a time.
+void RecordFile::loadBlock(std::int64_t k) {
+    constexpr std::int64_t kBlockRecords = 512;
+    m_block.clear();
+    m_blockFirst = k;
+    const std::int64_t last = std::min<std::int64_t>(k + kBlockRecords - 1, static_cast<std::int64_t>(m_rowIds.size()));
     if (!m_selectRecord) {
-        std::string columns;
-        for (const auto& field : m_layout.fields) {
-            if (!columns.empty()) columns += ", ";
-            columns += sqlName(field);
-        }
-        std::string sql = "SELECT " + columns + " FROM " + sqlName(m_layout.table) + " WHERE rowid = ?";
+        std::string sql = "SELECT rowid";
+        for (const auto& field : m_layout.fields) sql += ", " + sqlName(field);
+        sql += " FROM " + sqlName(m_layout.table) + " WHERE rowid BETWEEN ? AND ? ORDER BY rowid";
         sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                            &m_selectRecord, nullptr);
-        if (!m_selectRecord) return true;
+        if (!m_selectRecord) return;
     }
-    sqlite3_bind_int64(m_selectRecord, 1, currentRowId());
-    if (sqlite3_step(m_selectRecord) == SQLITE_ROW) {
+    m_block.assign(static_cast<size_t>(last - k + 1), std::vector<std::string>(m_layout.fields.size()));
+    sqlite3_bind_int64(m_selectRecord, 1, m_rowIds[static_cast<size_t>(k - 1)]);
+    sqlite3_bind_int64(m_selectRecord, 2, m_rowIds[static_cast<size_t>(last - 1)]);
+    // Rows gone since the record numbers were taken read as empty records.
+    size_t slot = 0;
+    while (sqlite3_step(m_selectRecord) == SQLITE_ROW) {
+        const std::int64_t rowId = sqlite3_column_int64(m_selectRecord, 0);
+        while (slot < m_block.size() && m_rowIds[static_cast<size_t>(k - 1) + slot] < rowId) ++slot;
+        if (slot == m_block.size()) break;
+        if (m_rowIds[static_cast<size_t>(k - 1) + slot] != rowId) continue;
         for (size_t i = 0; i < m_layout.fields.size(); ++i) {
-            int column = static_cast<int>(i);
+            const int column = static_cast<int>(i + 1);
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_selectRecord, column));
-            if (bytes) {
-                m_currentValues[i].assign(bytes, static_cast<size_t>(sqlite3_column_bytes(m_selectRecord, column)));
-            }
+            if (bytes) m_block[slot][i].assign(bytes, static_cast<size_t>(sqlite3_column_bytes(m_selectRecord, column)));
         }
     }
     sqlite3_reset(m_selectRecord);
-    return true;
 }
 
 bool RecordFile::goFirst() {

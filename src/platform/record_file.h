@@ -63,11 +63,12 @@ private:
     bool openConnection(const std::string& name, int flags);
     bool holdsLayout();
     bool refreshRowIds();
+    void loadBlock(std::int64_t k);
     std::int64_t currentRowId() const;
     int fieldIndex(const std::string& name) const;
 
     sqlite3* m_db = nullptr;
-    sqlite3_stmt* m_selectRecord = nullptr;  // prepared once per connection for go()
+    sqlite3_stmt* m_selectRecord = nullptr;  // prepared once per connection for loadBlock()
     State m_state = State::Closed;
     std::string m_path;
     RecordLayout m_layout;
@@ -76,5 +77,7 @@ private:
     bool m_rowIdsValid = false;
     std::int64_t m_current = 0;
     std::vector<std::string> m_currentValues;
+    std::int64_t m_blockFirst = 0;  // record number of m_block[0]
+    std::vector<std::vector<std::string>> m_block;
     std::set<std::int64_t> m_marked;  // row ids
 };

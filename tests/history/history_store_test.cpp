@@ -58,6 +58,8 @@ TEST_F(HistoryStoreTest, RecordsStandOldestFirstAndTextIsUtf8InTheFile) {
     EXPECT_EQ(records[1].address, "ftp://127.0.0.1/b.avi");
     EXPECT_EQ(records[2].name, "C");
     EXPECT_EQ(query(path, kTable)[0], "霸王别姬.rmvb|http://127.0.0.1/film/霸王别姬.rmvb");
+    EXPECT_EQ(store.recordsAsStored()[0].name, "霸王别姬.rmvb");
+    EXPECT_EQ(store.recordsAsStored()[0].address, "http://127.0.0.1/film/霸王别姬.rmvb");
 
     store.AddHistoryRecord("D", "http://127.0.0.1/d");
     HistoryStore reopened;

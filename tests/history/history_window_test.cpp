@@ -144,6 +144,7 @@ private slots:
         HistoryWindow window(store, [&](const std::string& address) { played << fromGbk(address); });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        selectRow(window, 0);  // chosen earlier; the double click below the rows still names none
         QTreeWidget* list = window.historyList();
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(10, list->viewport()->height() - 5));
         QTRY_VERIFY(!window.isVisible());

@@ -83,4 +83,35 @@ TEST_F(RecordFileTest, AppendFillsMissingValuesWithEmptyText) {
     EXPECT_EQ(file.field("value"), "");
 }
 
+// Many records, some removed by another program: every pass and every jump reads the
+// record with that number.
+TEST(RecordFileMany, EveryRecordReadsInOrderAcrossALongFile) {
+    TempDir dir;
+    const std::string path = dir.file("many.db");
+    RecordFile file;
+    ASSERT_TRUE(file.open(path, kLayout));
+    ASSERT_EQ(sql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500)"
+                        " INSERT INTO items SELECT 'n' || i, i FROM n;"
+                        "DELETE FROM items WHERE rowid % 7 = 0;"),
+              "");
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 1500; ++i) {
+        if (i % 7) expected.push_back(std::to_string(i));
+    }
+    ASSERT_EQ(file.recordCount(), static_cast<std::int64_t>(expected.size()));
+    std::string mismatches;
+    for (std::int64_t k = 1; k <= file.recordCount(); ++k) {
+        file.go(k);
+        if (file.field("value") != expected[k - 1]) mismatches += " " + std::to_string(k);
+    }
+    for (std::int64_t k : {1200, 3, 700, 1285, 513, 512, 1}) {
+        file.go(k);
+        if (file.field("name") != "n" + expected[k - 1]) mismatches += " jump " + std::to_string(k);
+    }
+    EXPECT_EQ(mismatches, "");
+    ASSERT_TRUE(file.go(600));
+    ASSERT_TRUE(file.findForward("name", "n1499"));
+    EXPECT_EQ(file.current(), static_cast<std::int64_t>(expected.size()) - 1);  // 1500 comes after it
+}
+
 }  // namespace
