@@ -22,9 +22,9 @@ struct TagRule {
 // After the inputs, each tag in this order; this is what puts image inputs before
 // `image` and `img`, and button inputs before `button` elements.
 constexpr TagRule kTagRules[] = {
-    {"form", ElementKind::Forms},         {"image", ElementKind::Images},     {"img", ElementKind::Images},
-    {"button", ElementKind::Buttons},     {"table", ElementKind::Tables},     {"select", ElementKind::Selects},
-    {"textarea", ElementKind::Textareas}, {"a", ElementKind::Links},          {"div", ElementKind::Divs},
+    {"form", ElementKind::Forms},         {"image", ElementKind::Images}, {"img", ElementKind::Images},
+    {"button", ElementKind::Buttons},     {"table", ElementKind::Tables}, {"select", ElementKind::Selects},
+    {"textarea", ElementKind::Textareas}, {"a", ElementKind::Links},      {"div", ElementKind::Divs},
     {"span", ElementKind::Spans},         {"li", ElementKind::ListItems},
 };
 

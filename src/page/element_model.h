@@ -48,9 +48,9 @@ struct ElementDescriptor {
 // One document of the page: the top document (frame 0) or a readable first-level frame.
 struct DocumentDescriptor {
     int frame = 0;
-    ElementDescriptor document;                // the frame's document (unused for the top document)
-    std::optional<ElementDescriptor> body;     // the frame's body element, when it has one
-    std::vector<ElementDescriptor> elements;   // elements under body of the collected tags, document order
+    ElementDescriptor document;               // the frame's document (unused for the top document)
+    std::optional<ElementDescriptor> body;    // the frame's body element, when it has one
+    std::vector<ElementDescriptor> elements;  // elements under body of the collected tags, document order
 };
 
 using ClassifiedElements = std::array<std::vector<ElementDescriptor>, kElementKindCount>;
@@ -78,17 +78,17 @@ int locate(std::string_view key, const std::vector<ElementDescriptor>& elements)
 
 // What a list asks the browser side to do with one element.
 struct ElementRequest {
-    std::string operation;        // "read", "readNumber", "write", "call", "visible", "disabled", ...
-    std::string property;         // the property or method the operation names
-    std::string text;             // GBK text to write
-    int first = 0;                // option, row or cell index where the operation takes one
+    std::string operation;  // "read", "readNumber", "write", "call", "visible", "disabled", ...
+    std::string property;   // the property or method the operation names
+    std::string text;       // GBK text to write
+    int first = 0;          // option, row or cell index where the operation takes one
     int second = 0;
-    std::optional<bool> flag;     // a bool argument, present or not
+    std::optional<bool> flag;  // a bool argument, present or not
 };
 
 struct ElementAnswer {
-    bool ok = false;              // false when the element is gone or the call failed
-    std::string text;             // GBK
+    bool ok = false;   // false when the element is gone or the call failed
+    std::string text;  // GBK
     long long number = 0;
 };
 

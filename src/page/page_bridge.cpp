@@ -37,8 +37,9 @@ ElementDescriptor descriptorFrom(const QJsonObject& object) {
 std::optional<QJsonObject> callBridge(QWebEnginePage* page, const QJsonObject& request, int timeoutMs) {
     if (!page) return std::nullopt;
     const QByteArray payload = QJsonDocument(request).toJson(QJsonDocument::Compact).toBase64();
-    const QString script = QString::fromUtf8(kPageBridgeScript) + QStringLiteral("\n;window.__tavoliBridge.run('") +
-                           QString::fromLatin1(payload) + QStringLiteral("');");
+    const QString script = QString::fromUtf8(kPageBridgeScript) +
+                           QStringLiteral("\n;window.__tavoliBridge.run('") + QString::fromLatin1(payload) +
+                           QStringLiteral("');");
 
     // The answer may arrive after the time-out, when this call is long gone.
     auto pending = std::make_shared<PendingCall>();

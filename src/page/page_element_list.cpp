@@ -54,33 +54,51 @@ void PageElementList::writeText(const char* property, const std::string& gbkText
     perform(ask("write", property, gbkText));
 }
 
-std::string PageElementList::name() const { return readText("name"); }
-std::string PageElementList::id() const { return readText("id"); }
-std::string PageElementList::value() const { return readText("value"); }
+std::string PageElementList::name() const {
+    return readText("name");
+}
+std::string PageElementList::id() const {
+    return readText("id");
+}
+std::string PageElementList::value() const {
+    return readText("value");
+}
 
 bool PageElementList::setValue(const std::string& gbkText) {
     return perform(ask("write", "value", gbkText)).ok;
 }
 
-void PageElementList::focus() { perform(ask("call", "focus")); }
-void PageElementList::click() { perform(ask("call", "click")); }
+void PageElementList::focus() {
+    perform(ask("call", "focus"));
+}
+void PageElementList::click() {
+    perform(ask("call", "click"));
+}
 
-bool PageElementList::visible() const { return perform(ask("visible")).number != 0; }
+bool PageElementList::visible() const {
+    return perform(ask("visible")).number != 0;
+}
 
 bool PageElementList::visible(bool show) {
     perform(ask("visible", "", {}, 0, 0, show));
     return visible();
 }
 
-bool PageElementList::disabled() const { return perform(ask("disabled")).number != 0; }
+bool PageElementList::disabled() const {
+    return perform(ask("disabled")).number != 0;
+}
 
 bool PageElementList::disabled(bool disable) {
     perform(ask("disabled", "", {}, 0, 0, disable));
     return disabled();
 }
 
-std::string PageElementList::href() const { return readText("href"); }
-std::string PageElementList::src() const { return readText("src"); }
+std::string PageElementList::href() const {
+    return readText("href");
+}
+std::string PageElementList::src() const {
+    return readText("src");
+}
 
 int PageElementList::width() const {
     return static_cast<int>(perform(ask("readNumber", "width")).number);
@@ -90,18 +108,40 @@ int PageElementList::height() const {
     return static_cast<int>(perform(ask("readNumber", "height")).number);
 }
 
-std::string PageElementList::title() const { return readText("title"); }
-std::string PageElementList::outerHTML() const { return readText("outerHTML"); }
-std::string PageElementList::outerText() const { return readText("outerText"); }
-std::string PageElementList::innerHTML() const { return readText("innerHTML"); }
-std::string PageElementList::innerText() const { return readText("innerText"); }
-std::string PageElementList::type() const { return readText("type"); }
-void PageElementList::setInnerHTML(const std::string& gbkText) { writeText("innerHTML", gbkText); }
-void PageElementList::setInnerText(const std::string& gbkText) { writeText("innerText", gbkText); }
-void PageElementList::setOuterHTML(const std::string& gbkText) { writeText("outerHTML", gbkText); }
-void PageElementList::setOuterText(const std::string& gbkText) { writeText("outerText", gbkText); }
+std::string PageElementList::title() const {
+    return readText("title");
+}
+std::string PageElementList::outerHTML() const {
+    return readText("outerHTML");
+}
+std::string PageElementList::outerText() const {
+    return readText("outerText");
+}
+std::string PageElementList::innerHTML() const {
+    return readText("innerHTML");
+}
+std::string PageElementList::innerText() const {
+    return readText("innerText");
+}
+std::string PageElementList::type() const {
+    return readText("type");
+}
+void PageElementList::setInnerHTML(const std::string& gbkText) {
+    writeText("innerHTML", gbkText);
+}
+void PageElementList::setInnerText(const std::string& gbkText) {
+    writeText("innerText", gbkText);
+}
+void PageElementList::setOuterHTML(const std::string& gbkText) {
+    writeText("outerHTML", gbkText);
+}
+void PageElementList::setOuterText(const std::string& gbkText) {
+    writeText("outerText", gbkText);
+}
 
-bool PageElementList::checked() const { return perform(ask("checked")).number != 0; }
+bool PageElementList::checked() const {
+    return perform(ask("checked")).number != 0;
+}
 
 bool PageElementList::checked(bool check) {
     perform(ask("checked", "", {}, 0, 0, check));
@@ -125,7 +165,9 @@ std::string PageElementList::optionText(int index) const {
     return perform(ask("optionText", "", {}, index)).text;
 }
 
-int PageElementList::rowCount() const { return static_cast<int>(perform(ask("rowCount")).number); }
+int PageElementList::rowCount() const {
+    return static_cast<int>(perform(ask("rowCount")).number);
+}
 
 int PageElementList::cellCount(int row) const {
     return static_cast<int>(perform(ask("cellCount", "", {}, row)).number);
@@ -139,4 +181,6 @@ std::string PageElementList::cellOuterHTML(int row, int cell) const {
     return perform(ask("cell", "outerHTML", {}, row, cell)).text;
 }
 
-std::string PageElementList::contentEditable() const { return readText("contentEditable"); }
+std::string PageElementList::contentEditable() const {
+    return readText("contentEditable");
+}

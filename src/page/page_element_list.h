@@ -12,7 +12,8 @@
 class PageElementList {
 public:
     PageElementList() = default;
-    PageElementList(std::vector<page::ElementDescriptor> elements, std::shared_ptr<page::ElementBridge> bridge);
+    PageElementList(std::vector<page::ElementDescriptor> elements,
+                    std::shared_ptr<page::ElementBridge> bridge);
 
     int locate(const std::string& key) const;
     bool select(const std::string& key);
@@ -30,8 +31,8 @@ public:
     void focus();
     void click();  // like a user's click: the page's handlers run, a submit button submits
 
-    bool visible() const;            // true unless style display is "none"
-    bool visible(bool show);         // display "block" or "none"; returns the new state
+    bool visible() const;     // true unless style display is "none"
+    bool visible(bool show);  // display "block" or "none"; returns the new state
     bool disabled() const;
     bool disabled(bool disable);
 

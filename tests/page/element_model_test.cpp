@@ -49,14 +49,22 @@ TEST(InputKind, TypesAreComparedExactly) {
         std::optional<ElementKind> kind;
     };
     const Case cases[] = {
-        {"button", ElementKind::Buttons},      {"submit", ElementKind::Buttons},
-        {"reset", ElementKind::Buttons},       {"radio", ElementKind::Radios},
-        {"checkbox", ElementKind::Checkboxes}, {"text", ElementKind::TextInputs},
-        {"password", ElementKind::TextInputs}, {"file", ElementKind::TextInputs},
-        {"hidden", ElementKind::HiddenInputs}, {"image", ElementKind::Images},
-        {"Text", std::nullopt},                {"SUBMIT", std::nullopt},
-        {"text ", std::nullopt},               {"", std::nullopt},
-        {"email", std::nullopt},               {"search", std::nullopt},
+        {"button", ElementKind::Buttons},
+        {"submit", ElementKind::Buttons},
+        {"reset", ElementKind::Buttons},
+        {"radio", ElementKind::Radios},
+        {"checkbox", ElementKind::Checkboxes},
+        {"text", ElementKind::TextInputs},
+        {"password", ElementKind::TextInputs},
+        {"file", ElementKind::TextInputs},
+        {"hidden", ElementKind::HiddenInputs},
+        {"image", ElementKind::Images},
+        {"Text", std::nullopt},
+        {"SUBMIT", std::nullopt},
+        {"text ", std::nullopt},
+        {"", std::nullopt},
+        {"email", std::nullopt},
+        {"search", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(page::inputKindOf(c.type), c.kind) << "type \"" << c.type << "\"";
@@ -66,12 +74,12 @@ TEST(InputKind, TypesAreComparedExactly) {
 // Elements of one document in document order; each list keeps the classify order.
 TEST(ClassifyDocument, KindsAndOrder) {
     const std::vector<ElementDescriptor> body = {
-        tag(0, "button"),       input(1, "submit"),   tag(2, "img"),         input(3, "image"),
-        tag(4, "image"),        input(5, "text"),     input(6, "Text"),      input(7, "password"),
-        tag(8, "div"),          input(9, "reset"),    input(10, "file"),     tag(11, "span"),
-        tag(12, "li"),          tag(13, "a"),         tag(14, "form"),       tag(15, "table"),
-        tag(16, "select"),      tag(17, "textarea"),  input(18, "radio"),    input(19, "checkbox"),
-        input(20, "hidden"),    tag(21, "div"),       input(22, "button"),   tag(23, "p"),
+        tag(0, "button"),    input(1, "submit"),  tag(2, "img"),       input(3, "image"),
+        tag(4, "image"),     input(5, "text"),    input(6, "Text"),    input(7, "password"),
+        tag(8, "div"),       input(9, "reset"),   input(10, "file"),   tag(11, "span"),
+        tag(12, "li"),       tag(13, "a"),        tag(14, "form"),     tag(15, "table"),
+        tag(16, "select"),   tag(17, "textarea"), input(18, "radio"),  input(19, "checkbox"),
+        input(20, "hidden"), tag(21, "div"),      input(22, "button"), tag(23, "p"),
     };
     ClassifiedElements lists;
     page::classifyDocument(body, lists);
@@ -81,9 +89,9 @@ TEST(ClassifyDocument, KindsAndOrder) {
         std::vector<int> handles;
     };
     const Case cases[] = {
-        {ElementKind::Buttons, {1, 9, 22, 0}},   // inputs first, then button elements
-        {ElementKind::Images, {3, 4, 2}},        // image inputs, then image, then img
-        {ElementKind::TextInputs, {5, 7, 10}},   // "Text" goes nowhere
+        {ElementKind::Buttons, {1, 9, 22, 0}},  // inputs first, then button elements
+        {ElementKind::Images, {3, 4, 2}},       // image inputs, then image, then img
+        {ElementKind::TextInputs, {5, 7, 10}},  // "Text" goes nowhere
         {ElementKind::Radios, {18}},
         {ElementKind::Checkboxes, {19}},
         {ElementKind::HiddenInputs, {20}},
@@ -104,10 +112,11 @@ TEST(ClassifyDocument, KindsAndOrder) {
 }
 
 TEST(ClassifyPage, FramesComeAfterTheTopDocument) {
-    const DocumentDescriptor top = document(0, tag(0, "#document"), tag(1, "body"),
-                                            {input(2, "text", "a"), tag(3, "button")});
-    const DocumentDescriptor frame1 = document(1, tag(10, "#document"), tag(11, "body"),
-                                               {input(12, "text", "inputurl"), input(13, "submit", "playsubmit")});
+    const DocumentDescriptor top =
+        document(0, tag(0, "#document"), tag(1, "body"), {input(2, "text", "a"), tag(3, "button")});
+    const DocumentDescriptor frame1 =
+        document(1, tag(10, "#document"), tag(11, "body"),
+                 {input(12, "text", "inputurl"), input(13, "submit", "playsubmit")});
     const DocumentDescriptor frame2 = document(2, tag(20, "#document"), std::nullopt, {});
     const DocumentDescriptor frame3 = document(3, tag(30, "#document"), tag(31, "body"), {input(32, "text")});
     const ClassifiedElements lists = page::classifyPage({top, frame1, frame2, frame3});
@@ -129,7 +138,9 @@ TEST(Locate, KeyRules) {
         input(2, "text", "shared", "x"),
     };
     const std::vector<ElementDescriptor> numbered = {
-        input(0, "text", "a"), input(1, "text", "b"), input(2, "text", "5"),
+        input(0, "text", "a"),
+        input(1, "text", "b"),
+        input(2, "text", "5"),
     };
     struct Case {
         const char* key;
@@ -137,22 +148,13 @@ TEST(Locate, KeyRules) {
         int expected;
     };
     const Case cases[] = {
-        {"", &three, 0},
-        {"1", &three, 1},
-        {"2", &three, 2},
-        {"3", &three, 3},
-        {"02", &three, 2},
-        {"5", &numbered, 3},          // beyond the count: looked up as an id
-        {"5", &three, 1},             // ... or as a name
-        {"4", &three, 0},
-        {"0", &three, 0},
-        {"-1", &three, 0},
-        {"99999999999999999999", &three, 0},
-        {"shared", &three, 2},        // a name ahead of an id: the first element wins
-        {"first", &three, 1},
-        {"First", &three, 0},         // exact, case-sensitive
-        {"x", &three, 3},
-        {"missing", &three, 0},
+        {"", &three, 0},       {"1", &three, 1},       {"2", &three, 2},  {"3", &three, 3},
+        {"02", &three, 2},     {"5", &numbered, 3},  // beyond the count: looked up as an id
+        {"5", &three, 1},                            // ... or as a name
+        {"4", &three, 0},      {"0", &three, 0},       {"-1", &three, 0}, {"99999999999999999999", &three, 0},
+        {"shared", &three, 2},                        // a name ahead of an id: the first element wins
+        {"first", &three, 1},  {"First", &three, 0},  // exact, case-sensitive
+        {"x", &three, 3},      {"missing", &three, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(page::locate(c.key, *c.list), c.expected) << "key \"" << c.key << "\"";
@@ -161,7 +163,7 @@ TEST(Locate, KeyRules) {
 }
 
 TEST(CollectedTags, InputsFirstThenTheTagOrder) {
-    const std::vector<std::string> expected = {"input", "form",     "image", "img", "button", "table",
+    const std::vector<std::string> expected = {"input",  "form",     "image", "img", "button", "table",
                                                "select", "textarea", "a",     "div", "span",   "li"};
     EXPECT_EQ(page::collectedTags(), expected);
 }

@@ -9,9 +9,9 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "page/fixture_server.h"
 #include "page/page_bridge.h"
 #include "page/page_document.h"
-#include "page/fixture_server.h"
 
 namespace {
 
@@ -126,9 +126,10 @@ private slots:
     }
 
     void aFrameFromAnotherSiteGivesNothing() {
-        m_server.setPage("/cross.html", "<html><body><input type=\"text\" id=\"top\"><iframe src=\"" +
-                                            m_otherSite.url("/player.html") +
-                                            "\"></iframe><iframe src=\"/player.html\"></iframe></body></html>");
+        m_server.setPage("/cross.html",
+                         "<html><body><input type=\"text\" id=\"top\"><iframe src=\"" +
+                             m_otherSite.url("/player.html") +
+                             "\"></iframe><iframe src=\"/player.html\"></iframe></body></html>");
         QVERIFY(load(m_server.url("/cross.html")));
         SharedElementLists lists;
         PageDocument document(lists);
@@ -222,23 +223,32 @@ private slots:
         }
         QVERIFY(handle >= 0);
         const QString text = QStringLiteral("a\u2028b\u2029c'\"\\</script>\n\r\u0000z");
-        auto written = page::callBridge(
-            page(), {{"cmd", "perform"}, {"token", token}, {"h", handle}, {"op", "write"}, {"prop", "value"},
-                     {"text", QStringLiteral("<p>\u2028</p>") + text}},
-            5000);
+        auto written = page::callBridge(page(),
+                                        {{"cmd", "perform"},
+                                         {"token", token},
+                                         {"h", handle},
+                                         {"op", "write"},
+                                         {"prop", "value"},
+                                         {"text", QStringLiteral("<p>\u2028</p>") + text}},
+                                        5000);
         QVERIFY(written && written->value("ok").toBool());
         auto read = page::callBridge(
-            page(), {{"cmd", "perform"}, {"token", token}, {"h", handle}, {"op", "read"}, {"prop", "value"}}, 5000);
+            page(), {{"cmd", "perform"}, {"token", token}, {"h", handle}, {"op", "read"}, {"prop", "value"}},
+            5000);
         QVERIFY(read);
         // A text input drops line breaks by its own rules; everything else arrives as sent.
         QString expected = QStringLiteral("<p>\u2028</p>") + text;
         expected.remove(QChar('\n')).remove(QChar('\r'));
         QCOMPARE(read->value("text").toString(), expected);
         // A property outside the bridge's own list is refused.
-        auto refused = page::callBridge(
-            page(), {{"cmd", "perform"}, {"token", token}, {"h", handle}, {"op", "write"}, {"prop", "onclick"},
-                     {"text", "x"}},
-            5000);
+        auto refused = page::callBridge(page(),
+                                        {{"cmd", "perform"},
+                                         {"token", token},
+                                         {"h", handle},
+                                         {"op", "write"},
+                                         {"prop", "onclick"},
+                                         {"text", "x"}},
+                                        5000);
         QVERIFY(refused && !refused->value("ok").toBool());
     }
 
@@ -319,7 +329,8 @@ private slots:
     }
 
     void attachWaitsForAPageStillLoading() {
-        m_server.setPage("/slow.html", "<html><body><input type=\"text\" id=\"slowinput\"></body></html>", 1500);
+        m_server.setPage("/slow.html", "<html><body><input type=\"text\" id=\"slowinput\"></body></html>",
+                         1500);
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
