@@ -99,8 +99,8 @@ void BM_CategoryClickToFilledList(benchmark::State& state) {
     const QPointF at(5, 5);
     for (auto _ : state) {
         films->clear();
-        QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &press);
         while (films->topLevelItemCount() < 20) QCoreApplication::processEvents();
     }

@@ -4,7 +4,9 @@
 
 namespace catalogue {
 
-std::string StartListingAddress() { return CategoryPageAddress(15, 1); }
+std::string StartListingAddress() {
+    return CategoryPageAddress(15, 1);
+}
 
 std::string CategoryPageAddress(int id, int page) {
     std::string address = config::catalogueBase() + "/GvodHtml/" + std::to_string(id);
@@ -17,10 +19,12 @@ std::string FirstSearchAddress(const std::string& escapedKeyword) {
 }
 
 std::string SearchPageAddress(int page, const std::string& escapedKeyword) {
-    return config::catalogueBase() + "/search.asp?page=" + std::to_string(page) + "&searchword=" +
-           escapedKeyword + "&searchtype=-1";
+    return config::catalogueBase() + "/search.asp?page=" + std::to_string(page) +
+           "&searchword=" + escapedKeyword + "&searchtype=-1";
 }
 
-std::string SiteAddress(const std::string& path) { return config::catalogueBase() + path; }
+std::string SiteAddress(const std::string& path) {
+    return config::catalogueBase() + path;
+}
 
 }  // namespace catalogue

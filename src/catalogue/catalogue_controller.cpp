@@ -15,7 +15,9 @@ CatalogueController::CatalogueController(CatalogueState& state, RegexObject& lis
                                          RegexObject& filmPageRegex, CatalogueView& view)
     : m_state(state), m_listingRegex(listingRegex), m_filmPageRegex(filmPageRegex), m_view(view) {}
 
-CatalogueController::~CatalogueController() { *m_alive = false; }
+CatalogueController::~CatalogueController() {
+    *m_alive = false;
+}
 
 std::optional<std::string> CatalogueController::fetch(const std::string& url) {
     // Only locals are touched once the download returns: this object may be gone by then.
@@ -84,9 +86,13 @@ void CatalogueController::changePage(int step) {
     LoadCurrentPage();
 }
 
-void CatalogueController::PreviousPage() { changePage(-1); }
+void CatalogueController::PreviousPage() {
+    changePage(-1);
+}
 
-void CatalogueController::NextPage() { changePage(+1); }
+void CatalogueController::NextPage() {
+    changePage(+1);
+}
 
 void CatalogueController::Jump() {
     m_view.clearFilms();

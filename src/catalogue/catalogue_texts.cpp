@@ -17,7 +17,9 @@ std::string joinLines(std::initializer_list<std::string> lines, bool endWithLine
     return web::Utf8ToGbk(joined);
 }
 
-std::string spaces(int count) { return std::string(static_cast<size_t>(count), ' '); }
+std::string spaces(int count) {
+    return std::string(static_cast<size_t>(count), ' ');
+}
 
 }  // namespace
 

@@ -67,7 +67,8 @@ FilmListWindow::FilmListWindow(CatalogueState& state, RegexObject& listingRegex,
     applySkin(this);
     if (m_host.switchClipboardWatchOn) m_host.switchClipboardWatchOn();
     // The start listing downloads once the window is up, so the user sees it loading.
-    QMetaObject::invokeMethod(this, [this] { m_controller->ShowStartListing(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_controller->ShowStartListing(); }, Qt::QueuedConnection);
 }
 
 FilmListWindow::~FilmListWindow() {
@@ -170,21 +171,28 @@ void FilmListWindow::connectUnits() {
     CatalogueController* controller = m_controller.get();
     for (const CategoryEntry& entry : CategoryTable()) {
         auto* label = findChild<CategoryLabel*>(fromGbk(entry.label));
-        connect(label, &CategoryLabel::pressed, this, [controller, entry] { controller->SelectCategory(entry); },
-                queued);
+        connect(
+            label, &CategoryLabel::pressed, this, [controller, entry] { controller->SelectCategory(entry); },
+            queued);
     }
-    connect(m_previous, &QPushButton::clicked, this, [controller] { controller->PreviousPage(); }, queued);
-    connect(m_next, &QPushButton::clicked, this, [controller] { controller->NextPage(); }, queued);
-    connect(m_jump, &QPushButton::clicked, this, [controller] { controller->Jump(); }, queued);
-    connect(m_search, &QPushButton::clicked, this, [controller] { controller->StartSearch(); }, queued);
+    connect(
+        m_previous, &QPushButton::clicked, this, [controller] { controller->PreviousPage(); }, queued);
+    connect(
+        m_next, &QPushButton::clicked, this, [controller] { controller->NextPage(); }, queued);
+    connect(
+        m_jump, &QPushButton::clicked, this, [controller] { controller->Jump(); }, queued);
+    connect(
+        m_search, &QPushButton::clicked, this, [controller] { controller->StartSearch(); }, queued);
     connect(m_searchTool, &QPushButton::clicked, this, &FilmListWindow::startSearchTool, queued);
     // Picking a row with the mouse or the keyboard makes it current; emptying the list makes none.
-    connect(m_films, &QTreeWidget::currentItemChanged, this,
-            [this] {
-                if (m_films->currentItem()) m_controller->ShowFilmAddresses();
-            },
-            queued);
-    connect(m_addresses, &QTreeWidget::itemDoubleClicked, this, [this] { handOverAddress(); }, queued);
+    connect(
+        m_films, &QTreeWidget::currentItemChanged, this,
+        [this] {
+            if (m_films->currentItem()) m_controller->ShowFilmAddresses();
+        },
+        queued);
+    connect(
+        m_addresses, &QTreeWidget::itemDoubleClicked, this, [this] { handOverAddress(); }, queued);
 }
 
 void FilmListWindow::startSearchTool() {
@@ -255,17 +263,29 @@ void FilmListWindow::setPageCount(int count) {
     m_pageNumbers->clearEditText();
 }
 
-std::string FilmListWindow::pageNumberText() const { return toGbk(m_pageNumbers->currentText()); }
+std::string FilmListWindow::pageNumberText() const {
+    return toGbk(m_pageNumbers->currentText());
+}
 
-std::string FilmListWindow::modeField() const { return toGbk(m_mode->text()); }
+std::string FilmListWindow::modeField() const {
+    return toGbk(m_mode->text());
+}
 
-void FilmListWindow::setModeField(const std::string& mode) { m_mode->setText(fromGbk(mode)); }
+void FilmListWindow::setModeField(const std::string& mode) {
+    m_mode->setText(fromGbk(mode));
+}
 
-void FilmListWindow::setPreviousEnabled(bool enabled) { m_previous->setEnabled(enabled); }
+void FilmListWindow::setPreviousEnabled(bool enabled) {
+    m_previous->setEnabled(enabled);
+}
 
-std::string FilmListWindow::searchText() const { return toGbk(m_keyword->text()); }
+std::string FilmListWindow::searchText() const {
+    return toGbk(m_keyword->text());
+}
 
-void FilmListWindow::clearAddresses() { m_addresses->clear(); }
+void FilmListWindow::clearAddresses() {
+    m_addresses->clear();
+}
 
 void FilmListWindow::appendAddresses(const std::vector<std::string>& addresses) {
     QList<QTreeWidgetItem*> items;

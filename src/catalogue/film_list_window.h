@@ -57,17 +57,17 @@ private:
     void appendAddresses(const std::vector<std::string>& addresses) override;
 
     FilmListHost m_host;
-    QComboBox* m_pageNumbers = nullptr;      // 组合框1
+    QComboBox* m_pageNumbers = nullptr;  // 组合框1
     PageNumberModel* m_pageModel = nullptr;
-    QPushButton* m_jump = nullptr;           // 跳转
-    QPushButton* m_previous = nullptr;       // 上一页
-    QPushButton* m_next = nullptr;           // 下一页
-    QLineEdit* m_keyword = nullptr;          // 编辑框2
-    QPushButton* m_search = nullptr;         // 搜索
-    QPushButton* m_searchTool = nullptr;     // 和谐搜索
-    QTreeWidget* m_films = nullptr;          // 超级列表框1
-    QTreeWidget* m_addresses = nullptr;      // 超级列表框2
-    QLineEdit* m_mode = nullptr;             // 编辑框3
+    QPushButton* m_jump = nullptr;        // 跳转
+    QPushButton* m_previous = nullptr;    // 上一页
+    QPushButton* m_next = nullptr;        // 下一页
+    QLineEdit* m_keyword = nullptr;       // 编辑框2
+    QPushButton* m_search = nullptr;      // 搜索
+    QPushButton* m_searchTool = nullptr;  // 和谐搜索
+    QTreeWidget* m_films = nullptr;       // 超级列表框1
+    QTreeWidget* m_addresses = nullptr;   // 超级列表框2
+    QLineEdit* m_mode = nullptr;          // 编辑框3
     QProgressBar* m_loading = nullptr;
     int m_loadingDepth = 0;
     std::unique_ptr<CatalogueController> m_controller;

@@ -1,21 +1,30 @@
 #include "catalogue/listing_parser.h"
 
 #include "catalogue/catalogue_texts.h"
+#include "catalogue/page_number.h"
 #include "config/endpoints.h"
 #include "page/regex_object.h"
-#include "catalogue/page_number.h"
 
 const std::string& FilmRecord::column(int index) const {
     switch (index) {
-        case 0: return address;
-        case 1: return number;
-        case 2: return title;
-        case 3: return starring;
-        case 4: return type;
-        case 5: return region;
-        case 6: return released;
-        case 7: return updated;
-        default: return remark;
+        case 0:
+            return address;
+        case 1:
+            return number;
+        case 2:
+            return title;
+        case 3:
+            return starring;
+        case 4:
+            return type;
+        case 5:
+            return region;
+        case 6:
+            return released;
+        case 7:
+            return updated;
+        default:
+            return remark;
     }
 }
 
@@ -61,12 +70,14 @@ std::vector<std::string> ReadFilmAddresses(RegexObject& regex, const std::string
     regex.execute(FilmPagePattern(), filmPage);
     // Blocks that do not exist read as empty text; joining and cutting alike at "###" gives
     // the addresses of block 1, then block 2, then block 3.
-    const std::string joined = regex.subMatch(1, 1) + "###" + regex.subMatch(2, 1) + "###" + regex.subMatch(3, 1);
+    const std::string joined =
+        regex.subMatch(1, 1) + "###" + regex.subMatch(2, 1) + "###" + regex.subMatch(3, 1);
     std::vector<std::string> addresses;
     size_t start = 0;
     while (true) {
         const size_t cut = joined.find("###", start);
-        const std::string piece = joined.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
+        const std::string piece =
+            joined.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
         if (!piece.empty()) addresses.push_back(piece);
         if (cut == std::string::npos) break;
         start = cut + 3;

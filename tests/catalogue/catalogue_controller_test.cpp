@@ -112,8 +112,8 @@ TEST_F(CatalogueControllerTest, OpeningShowsTheStartListingAndKeepsThePageCounte
 TEST_F(CatalogueControllerTest, EveryLabelFetchesItsOwnIdAndPagesThroughIt) {
     for (const CategoryEntry& entry : CategoryTable()) {
         const std::string id = std::to_string(entry.id);
-        view.pages["/GvodHtml/" + id + ".html"] = fixtures::categoryPage(
-            fixtures::films(2, web::GbkToUtf8(entry.label), "x"), 3);
+        view.pages["/GvodHtml/" + id + ".html"] =
+            fixtures::categoryPage(fixtures::films(2, web::GbkToUtf8(entry.label), "x"), 3);
         view.requests.clear();
         controller->SelectCategory(entry);
         controller->NextPage();
@@ -161,9 +161,15 @@ TEST_P(PagingTable, LoadsTheRightPage) {
     view.requests.clear();
 
     switch (c.action) {
-        case PagingCase::Next: controller->NextPage(); break;
-        case PagingCase::Previous: controller->PreviousPage(); break;
-        case PagingCase::Jump: controller->Jump(); break;
+        case PagingCase::Next:
+            controller->NextPage();
+            break;
+        case PagingCase::Previous:
+            controller->PreviousPage();
+            break;
+        case PagingCase::Jump:
+            controller->Jump();
+            break;
     }
 
     const std::vector<std::string> expected =
@@ -180,33 +186,33 @@ const std::string kSearch12 = "/search.asp?page=12&searchword=%61%62&searchtype=
 
 INSTANTIATE_TEST_SUITE_P(
     Paging, PagingTable,
-    ::testing::Values(
-        PagingCase{"next_from_page_1", "category", 1, false, PagingCase::Next, nullptr, "/GvodHtml/3_2.html", 2,
-                   true, "love2-1,love2-2,love2-3,love2-4,love2-5,"},
-        PagingCase{"previous_to_page_1", "category", 2, true, PagingCase::Previous, nullptr, "/GvodHtml/3.html", 1,
-                   false, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
-        PagingCase{"previous_to_page_0_shows_the_held_listing", "category", 1, true, PagingCase::Previous, nullptr,
-                   nullptr, 0, true, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
-        PagingCase{"jump_to_5", "category", 1, false, PagingCase::Jump, "5", "/GvodHtml/3_5.html", 5, true,
-                   "love5-1,love5-2,love5-3,love5-4,love5-5,"},
-        PagingCase{"jump_with_empty_text", "category", 3, true, PagingCase::Jump, "", nullptr, 0, true,
-                   "love1-1,love1-2,love1-3,love1-4,love1-5,"},
-        PagingCase{"jump_with_text_that_is_no_number", "category", 3, false, PagingCase::Jump, "abc", nullptr, 0,
-                   false, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
-        PagingCase{"next_past_the_last_page_fetches_and_shows_nothing", "category", 2, true, PagingCase::Next,
-                   nullptr, "/GvodHtml/3_3.html", 3, true, ""},
-        PagingCase{"type_in_no_row_fetches_nothing", "foreign", 1, std::nullopt, PagingCase::Next, nullptr,
-                   nullptr, 2, std::nullopt, "cartoon1,cartoon2,"},
-        PagingCase{"listing_without_films_fetches_nothing", "empty", 1, false, PagingCase::Next, nullptr, nullptr,
-                   2, false, ""},
-        PagingCase{"search_next", "search", 1, false, PagingCase::Next, nullptr, kSearch2.c_str(), 2, true,
-                   "ab2-1,ab2-2,ab2-3,"},
-        PagingCase{"search_previous_to_page_1", "search", 2, true, PagingCase::Previous, nullptr,
-                   kSearch1.c_str(), 1, false, "ab1-1,ab1-2,ab1-3,"},
-        PagingCase{"search_jump_to_12", "search", 1, false, PagingCase::Jump, "12", kSearch12.c_str(), 12, true,
-                   "ab12-1,ab12-2,ab12-3,"},
-        PagingCase{"search_previous_to_page_0", "search", 1, false, PagingCase::Previous, nullptr, nullptr, 0,
-                   false, "ab1-1,ab1-2,ab1-3,"}),
+    ::testing::Values(PagingCase{"next_from_page_1", "category", 1, false, PagingCase::Next, nullptr,
+                                 "/GvodHtml/3_2.html", 2, true, "love2-1,love2-2,love2-3,love2-4,love2-5,"},
+                      PagingCase{"previous_to_page_1", "category", 2, true, PagingCase::Previous, nullptr,
+                                 "/GvodHtml/3.html", 1, false, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
+                      PagingCase{"previous_to_page_0_shows_the_held_listing", "category", 1, true,
+                                 PagingCase::Previous, nullptr, nullptr, 0, true,
+                                 "love1-1,love1-2,love1-3,love1-4,love1-5,"},
+                      PagingCase{"jump_to_5", "category", 1, false, PagingCase::Jump, "5",
+                                 "/GvodHtml/3_5.html", 5, true, "love5-1,love5-2,love5-3,love5-4,love5-5,"},
+                      PagingCase{"jump_with_empty_text", "category", 3, true, PagingCase::Jump, "", nullptr,
+                                 0, true, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
+                      PagingCase{"jump_with_text_that_is_no_number", "category", 3, false, PagingCase::Jump,
+                                 "abc", nullptr, 0, false, "love1-1,love1-2,love1-3,love1-4,love1-5,"},
+                      PagingCase{"next_past_the_last_page_fetches_and_shows_nothing", "category", 2, true,
+                                 PagingCase::Next, nullptr, "/GvodHtml/3_3.html", 3, true, ""},
+                      PagingCase{"type_in_no_row_fetches_nothing", "foreign", 1, std::nullopt,
+                                 PagingCase::Next, nullptr, nullptr, 2, std::nullopt, "cartoon1,cartoon2,"},
+                      PagingCase{"listing_without_films_fetches_nothing", "empty", 1, false, PagingCase::Next,
+                                 nullptr, nullptr, 2, false, ""},
+                      PagingCase{"search_next", "search", 1, false, PagingCase::Next, nullptr,
+                                 kSearch2.c_str(), 2, true, "ab2-1,ab2-2,ab2-3,"},
+                      PagingCase{"search_previous_to_page_1", "search", 2, true, PagingCase::Previous,
+                                 nullptr, kSearch1.c_str(), 1, false, "ab1-1,ab1-2,ab1-3,"},
+                      PagingCase{"search_jump_to_12", "search", 1, false, PagingCase::Jump, "12",
+                                 kSearch12.c_str(), 12, true, "ab12-1,ab12-2,ab12-3,"},
+                      PagingCase{"search_previous_to_page_0", "search", 1, false, PagingCase::Previous,
+                                 nullptr, nullptr, 0, false, "ab1-1,ab1-2,ab1-3,"}),
     [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueControllerTest, AnotherCategoryRestartsAtPage1AndKeepsThePreviousButton) {
@@ -221,8 +227,8 @@ TEST_F(CatalogueControllerTest, AnotherCategoryRestartsAtPage1AndKeepsThePreviou
     EXPECT_EQ(view.pageCount, 2);
     controller->PreviousPage();  // page 0: the held page 1 again, nothing fetched
     EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,");
-    controller->NextPage();      // page 1
-    controller->NextPage();      // page 2
+    controller->NextPage();  // page 1
+    controller->NextPage();  // page 2
     const std::vector<std::string> expected{"/GvodHtml/13.html", "/GvodHtml/13.html", "/GvodHtml/13_2.html"};
     EXPECT_EQ(view.requests, expected);
     EXPECT_EQ(view.titles(), "war2-1,war2-2,war2-3,");
@@ -250,7 +256,9 @@ TEST_F(CatalogueControllerTest, KeywordIsSentAsEscapedGbkBytes) {
     const struct {
         const char* keyword;
         const char* firstRequest;
-    } cases[] = {{"中", "/search.asp?searchword=%D6%D0"}, {"", "/search.asp?searchword="}, {"a b", "/search.asp?searchword=%61%20%62"}};
+    } cases[] = {{"中", "/search.asp?searchword=%D6%D0"},
+                 {"", "/search.asp?searchword="},
+                 {"a b", "/search.asp?searchword=%61%20%62"}};
     for (const auto& c : cases) {
         view.requests.clear();
         view.keyword = Utf8ToGbk(c.keyword);
@@ -276,7 +284,8 @@ TEST_F(CatalogueControllerTest, SearchWithoutResultsShowsAnEmptyListEvenWhenPagi
 
 TEST_F(CatalogueControllerTest, PickedRowFetchesThePageOfItsMatch) {
     controller->SelectCategory(category("爱情片"));
-    view.pages["/film/love1-5.html"] = fixtures::filmPage({"http://a/1.rmvb###ftp://b/2.avi", "ed2k://x", "c", "d"});
+    view.pages["/film/love1-5.html"] =
+        fixtures::filmPage({"http://a/1.rmvb###ftp://b/2.avi", "ed2k://x", "c", "d"});
     view.currentRow = 4;
     view.addresses = {"old"};
     view.requests.clear();

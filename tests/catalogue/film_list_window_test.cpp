@@ -84,7 +84,9 @@ void FilmListWindowTest::init() {
     m_site.clearRecords();
 }
 
-void FilmListWindowTest::cleanup() { delete m_window; }
+void FilmListWindowTest::cleanup() {
+    delete m_window;
+}
 
 void FilmListWindowTest::openWindow(QWidget* parent) {
     FilmListHost host{[this] { ++m_watchOn; }, [this] { ++m_unpinned; }, [this] { ++m_parked; }};
@@ -134,16 +136,16 @@ void FilmListWindowTest::unitsCarryTheirNamesAndCaptions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("visible");
-    for (const char* label : {"动作片", "喜剧片", "爱情片", "科幻片", "恐怖片", "剧情片", "战争片", "其它片", "国产剧",
-                              "港台剧", "欧美剧", "日韩剧", "新马泰"}) {
+    for (const char* label : {"动作片", "喜剧片", "爱情片", "科幻片", "恐怖片", "剧情片", "战争片", "其它片",
+                              "国产剧", "港台剧", "欧美剧", "日韩剧", "新马泰"}) {
         QTest::newRow(label) << QString::fromUtf8(label) << QString::fromUtf8(label) << true;
     }
     const struct {
         const char* name;
         const char* caption;
         bool visible;
-    } buttons[] = {{"跳转", "跳 转", true},    {"上一页", "上一页", true},     {"下一页", "下一页", true},
-                   {"搜索", "搜 索", true},    {"和谐搜索", "和谐搜索", true}, {"跳转1", "跳 转", false}};
+    } buttons[] = {{"跳转", "跳 转", true}, {"上一页", "上一页", true},     {"下一页", "下一页", true},
+                   {"搜索", "搜 索", true}, {"和谐搜索", "和谐搜索", true}, {"跳转1", "跳 转", false}};
     for (const auto& b : buttons) {
         QTest::newRow(b.name) << QString::fromUtf8(b.name) << QString::fromUtf8(b.caption) << b.visible;
     }
@@ -319,7 +321,8 @@ void FilmListWindowTest::badPages() {
     QFETCH(QString, fixturePath);
     QFETCH(int, rows);
     QFETCH(int, pageItems);
-    const QByteArray body = fixturePath.isEmpty() ? QByteArray("\x01\xff<html", 7) : fixture(qPrintable(fixturePath));
+    const QByteArray body =
+        fixturePath.isEmpty() ? QByteArray("\x01\xff<html", 7) : fixture(qPrintable(fixturePath));
     QVERIFY(!body.isEmpty());
     m_site.setPage(Site::Catalogue, "/GvodHtml/5.html", body.toStdString());
     waitForStartListing();

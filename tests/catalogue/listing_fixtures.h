@@ -19,28 +19,29 @@ struct Film {
     std::string status = "完结";
 };
 
-inline std::string categoryItem(const Film& f, const std::string& lead = " ", const std::string& eol = "\r\n") {
+inline std::string categoryItem(const Film& f, const std::string& lead = " ",
+                                const std::string& eol = "\r\n") {
     const std::string s22(22, ' '), s24(24, ' ');
-    return web::Utf8ToGbk(
-        lead + "<a href=\"" + f.path + "\" class=\"i\"><img src=\"/pic/1.jpg\" alt=\"" + f.title +
-        "\" /><em class=\"hd\">HD</em></a>" + eol + s22 + "<div class=\"info\">" + eol + s22 +
-        "\t<h1 class=\"c0071bc\"><a href=\"" + f.path + "\">" + f.title + "</a><em> " + f.released +
-        "</em></h1>" + eol + s24 + "<div class=\"star\"><p class=\"sar sar45\"></p></div>" + eol + s24 +
-        "<p>主演：" + f.starring + "</p>" + eol + s24 + "<p><b>状态：" + f.status + "</b><b>地区：" +
-        f.region + "</b></p>" + eol + s24 + "<p><b>类型：" + f.type + "</b><b>更新：" + f.updated +
-        "</b></p>" + eol);
+    return web::Utf8ToGbk(lead + "<a href=\"" + f.path + "\" class=\"i\"><img src=\"/pic/1.jpg\" alt=\"" +
+                          f.title + "\" /><em class=\"hd\">HD</em></a>" + eol + s22 + "<div class=\"info\">" +
+                          eol + s22 + "\t<h1 class=\"c0071bc\"><a href=\"" + f.path + "\">" + f.title +
+                          "</a><em> " + f.released + "</em></h1>" + eol + s24 +
+                          "<div class=\"star\"><p class=\"sar sar45\"></p></div>" + eol + s24 + "<p>主演：" +
+                          f.starring + "</p>" + eol + s24 + "<p><b>状态：" + f.status + "</b><b>地区：" +
+                          f.region + "</b></p>" + eol + s24 + "<p><b>类型：" + f.type + "</b><b>更新：" +
+                          f.updated + "</b></p>" + eol);
 }
 
 inline std::string searchItem(const Film& f, const std::string& eol = "\r\n") {
     const std::string s12(12, ' '), s14(14, ' '), s16(16, ' ');
-    return web::Utf8ToGbk(
-        "<a href=\"" + f.path + "\" class=\"i\"><img src=\"/pic/1.jpg\" alt=\"" + f.title +
-        "\" /><em class=\"hd\">HD</em></a>" + eol + s12 + "<div class=\"info\">" + eol + s14 +
-        "<h1 class=\"c0071bc\"><a href=\"" + f.path + "\">" + f.title + "</a><em> " + f.released +
-        "</em></h1>" + eol + s14 + "<div class=\"star\">" + eol + s16 + "<p class=\"sar sar45\"></p>" + eol +
-        s14 + "</div>" + eol + s14 + "<p>主演：" + f.starring + "</p>" + eol + s14 + "<p><b>状态：" +
-        f.status + "</b><b>地区：" + f.region + "</b></p>" + eol + s14 + "<p><b>类型：" + f.type +
-        "</b><b>更新：" + f.updated + "</b></p>" + eol);
+    return web::Utf8ToGbk("<a href=\"" + f.path + "\" class=\"i\"><img src=\"/pic/1.jpg\" alt=\"" + f.title +
+                          "\" /><em class=\"hd\">HD</em></a>" + eol + s12 + "<div class=\"info\">" + eol +
+                          s14 + "<h1 class=\"c0071bc\"><a href=\"" + f.path + "\">" + f.title + "</a><em> " +
+                          f.released + "</em></h1>" + eol + s14 + "<div class=\"star\">" + eol + s16 +
+                          "<p class=\"sar sar45\"></p>" + eol + s14 + "</div>" + eol + s14 + "<p>主演：" +
+                          f.starring + "</p>" + eol + s14 + "<p><b>状态：" + f.status + "</b><b>地区：" +
+                          f.region + "</b></p>" + eol + s14 + "<p><b>类型：" + f.type + "</b><b>更新：" +
+                          f.updated + "</b></p>" + eol);
 }
 
 // n films of one type, paths "/film/<prefix><i>.html", titles "<prefix><i>".
@@ -60,7 +61,8 @@ inline std::vector<Film> films(int n, const std::string& type, const std::string
 inline std::string categoryPage(const std::vector<Film>& list, int pages = 0) {
     std::string page = web::Utf8ToGbk("<html><head><title>片库</title></head><body>\r\n<ul>\r\n");
     for (const Film& f : list) page += categoryItem(f);
-    if (pages > 0) page += web::Utf8ToGbk("<div class=\"page\">页次:1/" + std::to_string(pages) + "页</div>\r\n");
+    if (pages > 0)
+        page += web::Utf8ToGbk("<div class=\"page\">页次:1/" + std::to_string(pages) + "页</div>\r\n");
     return page + "</ul></body></html>\r\n";
 }
 

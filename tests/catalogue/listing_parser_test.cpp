@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "catalogue/category_table.h"
+#include "catalogue/listing_fixtures.h"
 #include "catalogue/listing_parser.h"
 #include "catalogue/page_number.h"
-#include "catalogue/listing_fixtures.h"
 #include "page/regex_object.h"
 
 using namespace catalogue;
@@ -96,7 +96,8 @@ TEST_F(ListingParserTest, OnlyItemsLaidOutExactlyAreListed) {
         } else {
             page = fixtures::categoryItem(good[0]) + c.broken + fixtures::categoryItem(good[1]);
         }
-        const auto rows = c.searchPattern ? ParseSearchListing(regex, page) : ParseCategoryListing(regex, page);
+        const auto rows =
+            c.searchPattern ? ParseSearchListing(regex, page) : ParseCategoryListing(regex, page);
         std::string titles;
         for (const auto& r : rows) titles += r.title + ",";
         EXPECT_EQ(titles, "g1,g2,") << c.name;
@@ -151,9 +152,19 @@ TEST(PageNumberTest, TextIsReadAsATruncatedNumber) {
         const char* text;
         int number;
     } cases[] = {
-        {"12", 12},          {" 12", 12},      {"12abc", 12},  {"3.99", 3},  {"-2", -2},     {"+4", 4},
-        {"", 0},             {"abc", 0},       {"-", 0},       {".5", 0},    {"0007", 7},
-        {"99999999999", INT_MAX},              {"-99999999999", INT_MIN},
+        {"12", 12},
+        {" 12", 12},
+        {"12abc", 12},
+        {"3.99", 3},
+        {"-2", -2},
+        {"+4", 4},
+        {"", 0},
+        {"abc", 0},
+        {"-", 0},
+        {".5", 0},
+        {"0007", 7},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) EXPECT_EQ(PageNumberFromText(c.text), c.number) << '"' << c.text << '"';
     EXPECT_EQ(StepPage(INT_MAX, 1), INT_MAX);
@@ -167,8 +178,11 @@ TEST_F(ListingParserTest, FilmAddressesComeFromTheFirstThreeBlocks) {
         std::vector<std::string> blocks;
         std::vector<std::string> addresses;
     } cases[] = {
-        {"one block, two addresses", {"http://a/1.rmvb###ftp://b/2.avi"}, {"http://a/1.rmvb", "ftp://b/2.avi"}},
-        {"two blocks", {"ed2k://|file|x|1|AB|/", "thunder://QUFZ###magnet:?xt=urn:btih:AB"},
+        {"one block, two addresses",
+         {"http://a/1.rmvb###ftp://b/2.avi"},
+         {"http://a/1.rmvb", "ftp://b/2.avi"}},
+        {"two blocks",
+         {"ed2k://|file|x|1|AB|/", "thunder://QUFZ###magnet:?xt=urn:btih:AB"},
          {"ed2k://|file|x|1|AB|/", "thunder://QUFZ", "magnet:?xt=urn:btih:AB"}},
         {"four blocks", {"a1###a2", "b1", "c1", "d1"}, {"a1", "a2", "b1", "c1"}},
         {"separators at the ends of a block", {"###a###", "b"}, {"a", "b"}},
@@ -189,15 +203,16 @@ TEST(CategoryTableTest, ThirteenLabelsWithTheSitesIds) {
     const struct {
         const char* label;
         int id;
-    } expected[] = {{"动作片", 1},  {"喜剧片", 2},  {"爱情片", 3},  {"科幻片", 4},  {"恐怖片", 5},
-                    {"剧情片", 6},  {"战争片", 13}, {"其它片", 14}, {"国产剧", 9},  {"港台剧", 10},
+    } expected[] = {{"动作片", 1},  {"喜剧片", 2},  {"爱情片", 3},  {"科幻片", 4}, {"恐怖片", 5},
+                    {"剧情片", 6},  {"战争片", 13}, {"其它片", 14}, {"国产剧", 9}, {"港台剧", 10},
                     {"欧美剧", 11}, {"日韩剧", 12}, {"新马泰", 17}};
     for (size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(web::GbkToUtf8(table[i].label), expected[i].label) << i;
         EXPECT_EQ(table[i].id, expected[i].id) << expected[i].label;
         EXPECT_EQ(FindCategoryId(Utf8ToGbk(expected[i].label)), expected[i].id) << expected[i].label;
     }
-    for (const char* other : {"", "动画片", "爱情", "爱情片 "}) EXPECT_EQ(FindCategoryId(Utf8ToGbk(other)), 0) << other;
+    for (const char* other : {"", "动画片", "爱情", "爱情片 "})
+        EXPECT_EQ(FindCategoryId(Utf8ToGbk(other)), 0) << other;
 }
 
 }  // namespace
