@@ -11,10 +11,7 @@
 #include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
 #include "app/play_controller.h"
 #include "app/program_state.h"
-#if __has_include("catalogue/film_list_window.h")
 #include "catalogue/film_list_window.h"
-#define TAVOLI_HAVE_FILM_LIST 1
-#endif
 #include "config/endpoints.h"
 
 namespace {
@@ -78,7 +75,6 @@ void ChannelController::unpin() {
 void ChannelController::searchFilms() {
     // A pinned main window would cover the film list it opens.
     unpin();
-#ifdef TAVOLI_HAVE_FILM_LIST
     ProgramState& state = m_window.state();
     FilmListHost host;
     host.switchClipboardWatchOn = [this] { m_window.play().setClipboardWatch(true); };
@@ -86,6 +82,5 @@ void ChannelController::searchFilms() {
     host.parkSideBrowser = [this] { m_window.parkSideBrowser(); };
     FilmListWindow films(state.catalogue, state.listingRegex, state.filmPageRegex, std::move(host), &m_window);
     films.exec();
-#endif
     m_window.parkSideBrowser();
 }

@@ -19,6 +19,7 @@
 #include "app/torrent_controller.h"
 #include "demo_site/demo_site.h"
 #include "torrent/torrent_fixtures.h"
+#include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
 using fixtures::TorrentKind;
@@ -97,6 +98,10 @@ private:
     void dropFile(const QString& path) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
+        // Qt delivers a drop to the widget that accepted the drag's entry, so enter first.
+        QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_window.get(), &enter);
+        QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(200, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_window.get(), &drop);
     }
@@ -164,7 +169,7 @@ private slots:
         handleNextModal<QFileDialog>([&](QFileDialog* dialog) {
             filters = dialog->nameFilters();
             dialog->selectFile(QString::fromStdString(m_seriesPath));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
         QCOMPARE(filters, QStringList{QStringLiteral("种子文件(*.torrent)")});
