@@ -1,5 +1,6 @@
 // Tavoli影视盒: program entry.
 #include <QApplication>
+#include <QFont>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -35,6 +36,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("tavoli"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tavoli影视盒"));
     QApplication::setApplicationVersion(QStringLiteral("2.8.1"));
+    // A clear sans-serif CJK face for the windows; units that want another (宋体, a Kai
+    // face) set their own.
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("Noto Sans")});
+    QApplication::setFont(font);
 
     // Page downloads are synchronous; the windows keep running while they read.
     web::setEventPump([] { QCoreApplication::processEvents(); });
