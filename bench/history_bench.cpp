@@ -17,7 +17,8 @@ namespace {
 
 std::string benchDirectory() {
     static std::string dir = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tavoli-history-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tavoli-history-bench-XXXXXX").string();
         return std::string(mkdtemp(pattern.data()));
     }();
     return dir;
@@ -74,7 +75,12 @@ void BM_OpenHistoryWindow(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_OpenHistoryWindow)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenHistoryWindow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

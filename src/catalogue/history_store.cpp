@@ -26,7 +26,9 @@ std::string untilZero(std::string text) {
     return text;
 }
 
-std::string programText(const std::string& utf8) { return untilZero(web::Utf8ToGbk(utf8)); }
+std::string programText(const std::string& utf8) {
+    return untilZero(web::Utf8ToGbk(utf8));
+}
 
 bool writableDirectory(const std::string& dir) {
     struct stat info {};
@@ -72,9 +74,13 @@ void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& 
     m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)});
 }
 
-std::vector<HistoryRecord> HistoryStore::records() { return readAll(true); }
+std::vector<HistoryRecord> HistoryStore::records() {
+    return readAll(true);
+}
 
-std::vector<HistoryRecord> HistoryStore::recordsAsStored() { return readAll(false); }
+std::vector<HistoryRecord> HistoryStore::recordsAsStored() {
+    return readAll(false);
+}
 
 std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
     std::vector<HistoryRecord> out;

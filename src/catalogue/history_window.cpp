@@ -89,7 +89,9 @@ void HistoryWindow::deleteCurrent() {
     fillList();
 }
 
-void HistoryWindow::replayCurrent() { replayRow(m_list->currentItem()); }
+void HistoryWindow::replayCurrent() {
+    replayRow(m_list->currentItem());
+}
 
 void HistoryWindow::replayRow(QTreeWidgetItem* row) {
     const std::string address = row ? toGbk(row->text(1)) : std::string();

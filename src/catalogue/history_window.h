@@ -18,7 +18,7 @@ public:
     HistoryWindow(HistoryStore& store, std::function<void(const std::string& address)> replay,
                   QWidget* parent = nullptr);
 
-    QTreeWidget* historyList() const { return m_list; }  // 超级列表框1
+    QTreeWidget* historyList() const { return m_list; }           // 超级列表框1
     QPushButton* deleteButton() const { return m_deleteButton; }  // 删除
 
     // Empties the list and fills it from the store, one row per record.

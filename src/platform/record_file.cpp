@@ -35,7 +35,8 @@ public:
     sqlite3_stmt* get() const { return m_stmt; }
     int step() { return m_stmt ? sqlite3_step(m_stmt) : SQLITE_MISUSE; }
     void bind(int index, const std::string& text) {
-        if (m_stmt) sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (m_stmt)
+            sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void bind(int index, std::int64_t value) {
         if (m_stmt) sqlite3_bind_int64(m_stmt, index, value);
@@ -80,7 +81,9 @@ bool directoryWritable(const std::string& path) {
 
 }  // namespace
 
-RecordFile::~RecordFile() { close(); }
+RecordFile::~RecordFile() {
+    close();
+}
 
 void RecordFile::close() {
     sqlite3_finalize(m_selectRecord);
@@ -157,7 +160,8 @@ bool RecordFile::probeExisting() {
     if (!readable && !writable) {
         // SQLite cannot read a WAL file where it may not create the shared-memory file;
         // a file nobody here may write can be read as immutable instead.
-        readable = openConnection(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && holdsLayout();
+        readable =
+            openConnection(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && holdsLayout();
     }
     if (!readable) return false;
     m_state = State::ReadOnly;
@@ -244,7 +248,8 @@ void RecordFile::loadBlock(std::int64_t k) {
     constexpr std::int64_t kBlockRecords = 512;
     m_block.clear();
     m_blockFirst = k;
-    const std::int64_t last = std::min<std::int64_t>(k + kBlockRecords - 1, static_cast<std::int64_t>(m_rowIds.size()));
+    const std::int64_t last =
+        std::min<std::int64_t>(k + kBlockRecords - 1, static_cast<std::int64_t>(m_rowIds.size()));
     if (!m_selectRecord) {
         std::string sql = "SELECT rowid";
         for (const auto& field : m_layout.fields) sql += ", " + sqlName(field);
@@ -266,7 +271,9 @@ void RecordFile::loadBlock(std::int64_t k) {
         for (size_t i = 0; i < m_layout.fields.size(); ++i) {
             const int column = static_cast<int>(i + 1);
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_selectRecord, column));
-            if (bytes) m_block[slot][i].assign(bytes, static_cast<size_t>(sqlite3_column_bytes(m_selectRecord, column)));
+            if (bytes)
+                m_block[slot][i].assign(bytes,
+                                        static_cast<size_t>(sqlite3_column_bytes(m_selectRecord, column)));
         }
     }
     sqlite3_reset(m_selectRecord);
@@ -293,8 +300,9 @@ bool RecordFile::findForward(const std::string& fieldName, const std::string& va
     m_current = 0;
     if (from == 0 || fieldIndex(fieldName) < 0) return false;
     // Compared as the field reads (field()), so a number or blob matches its own text.
-    Statement select(m_db, "SELECT rowid FROM " + sqlName(m_layout.table) + " WHERE rowid >= ? AND COALESCE(CAST(" +
-                               sqlName(fieldName) + " AS TEXT), '') = ? ORDER BY rowid LIMIT 1");
+    Statement select(m_db, "SELECT rowid FROM " + sqlName(m_layout.table) +
+                               " WHERE rowid >= ? AND COALESCE(CAST(" + sqlName(fieldName) +
+                               " AS TEXT), '') = ? ORDER BY rowid LIMIT 1");
     select.bind(1, from);
     select.bind(2, value);
     if (select.step() != SQLITE_ROW) return false;
@@ -346,7 +354,8 @@ bool RecordFile::append(const std::vector<std::string>& values) {
         columns += sqlName(field);
         placeholders += "?";
     }
-    Statement insert(m_db, "INSERT INTO " + sqlName(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")");
+    Statement insert(
+        m_db, "INSERT INTO " + sqlName(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")");
     for (size_t i = 0; i < m_layout.fields.size(); ++i) {
         insert.bind(static_cast<int>(i + 1), i < values.size() ? values[i] : std::string());
     }

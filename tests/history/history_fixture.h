@@ -20,7 +20,9 @@
 namespace history_test {
 
 // GBK text from a UTF-8 literal: the program's own text.
-inline std::string gbk(const std::string& utf8) { return web::Utf8ToGbk(utf8); }
+inline std::string gbk(const std::string& utf8) {
+    return web::Utf8ToGbk(utf8);
+}
 
 class TempDir {
 public:
@@ -100,7 +102,9 @@ inline std::vector<std::string> query(const std::string& path, const std::string
     return rows;
 }
 
-inline bool runningAsRoot() { return geteuid() == 0; }
+inline bool runningAsRoot() {
+    return geteuid() == 0;
+}
 
 // Runs body in a forked child and returns its failure text ("" when it passed). As root
 // the child becomes "nobody", so that file and directory permissions apply to it.

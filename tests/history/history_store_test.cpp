@@ -73,8 +73,8 @@ TEST_F(HistoryStoreTest, SameAddressPlayedTwiceGivesTwoRecords) {
     ASSERT_TRUE(store.open(path));
     store.AddHistoryRecord("a.mp4", "http://127.0.0.1/a.mp4");
     store.AddHistoryRecord("a.mp4", "http://127.0.0.1/a.mp4");
-    EXPECT_EQ(query(path, kTable), (std::vector<std::string>{"a.mp4|http://127.0.0.1/a.mp4",
-                                                              "a.mp4|http://127.0.0.1/a.mp4"}));
+    EXPECT_EQ(query(path, kTable),
+              (std::vector<std::string>{"a.mp4|http://127.0.0.1/a.mp4", "a.mp4|http://127.0.0.1/a.mp4"}));
 }
 
 TEST_F(HistoryStoreTest, DeleteRemovesOnlyTheFirstRecordWithExactlyThatName) {
@@ -114,7 +114,8 @@ TEST_F(HistoryStoreTest, DeleteKeepsTheAddressesWithTheirNames) {
     store.AddHistoryRecord("B", "http://127.0.0.1/2");
     store.AddHistoryRecord("A", "http://127.0.0.1/3");
     ASSERT_TRUE(store.deleteFirstNamed("A"));
-    EXPECT_EQ(query(path, kTable), (std::vector<std::string>{"B|http://127.0.0.1/2", "A|http://127.0.0.1/3"}));
+    EXPECT_EQ(query(path, kTable),
+              (std::vector<std::string>{"B|http://127.0.0.1/2", "A|http://127.0.0.1/3"}));
     store.AddHistoryRecord("C", "http://127.0.0.1/4");
     EXPECT_EQ(joined(names(store)), "[B][A][C]");
 }
@@ -184,14 +185,19 @@ TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreLeftByteForByte) {
         {"garbage bytes", [&](const std::string& p) { writeBytes(p, garbage); }},
         {"a text file", [](const std::string& p) { writeBytes(p, "您已观看过的电影,网站\nA,http://x\n"); }},
         {"an SQLite file of another program",
-         [](const std::string& p) { sql(p, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep');"); }},
+         [](const std::string& p) {
+             sql(p, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES ('keep');");
+         }},
         {"a history table missing a field",
-         [](const std::string& p) { sql(p, "CREATE TABLE history(\"网站\" TEXT); INSERT INTO history VALUES ('x');"); }},
+         [](const std::string& p) {
+             sql(p, "CREATE TABLE history(\"网站\" TEXT); INSERT INTO history VALUES ('x');");
+         }},
         {"a damaged history",
          [&](const std::string& p) {
-             sql(p, "PRAGMA journal_mode=DELETE; CREATE TABLE history(\"您已观看过的电影\" TEXT, \"网站\" TEXT);"
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
-                    " INSERT INTO history SELECT 'film' || i, 'http://127.0.0.1/' || i FROM n;");
+             sql(p,
+                 "PRAGMA journal_mode=DELETE; CREATE TABLE history(\"您已观看过的电影\" TEXT, \"网站\" TEXT);"
+                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                 " INSERT INTO history SELECT 'film' || i, 'http://127.0.0.1/' || i FROM n;");
              std::string bytes = readBytes(p);
              bytes.replace(3 * 4096, 4096, garbage.substr(0, 4096));
              writeBytes(p, bytes);
@@ -231,13 +237,14 @@ TEST_F(HistoryStoreTest, AnEmptyFileBecomesANewStore) {
 
 // A history written by an SQLite tool in the ordinary journal mode, then locked by it.
 TEST_F(HistoryStoreTest, AHistoryLockedByAnotherProgramShowsEmptyAndLosesNothing) {
-    ASSERT_EQ(sql(path, "CREATE TABLE history(\"您已观看过的电影\" TEXT, \"网站\" TEXT);"
-                        "INSERT INTO history VALUES ('A', 'a');"),
+    ASSERT_EQ(sql(path,
+                  "CREATE TABLE history(\"您已观看过的电影\" TEXT, \"网站\" TEXT);"
+                  "INSERT INTO history VALUES ('A', 'a');"),
               "");
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE; INSERT INTO history VALUES ('B', 'b');", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN EXCLUSIVE; INSERT INTO history VALUES ('B', 'b');", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     {
         HistoryStore store;

@@ -30,7 +30,8 @@ private:
     }
     static void selectRow(HistoryWindow& window, int row) {
         QTreeWidget* list = window.historyList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(row)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(row)).center());
     }
     static HistoryStore* storeWith(TempDir& dir, HistoryStore& store, const QStringList& rows) {
         store.open(dir.file("bflb.edb"));
@@ -45,7 +46,8 @@ private slots:
     void showsTheRecordsOldestFirst() {
         TempDir dir;
         HistoryStore store;
-        storeWith(dir, store, {"霸王别姬.rmvb|http://127.0.0.1/霸王别姬.rmvb", "B|ftp://127.0.0.1/b", "C|ed2k://c"});
+        storeWith(dir, store,
+                  {"霸王别姬.rmvb|http://127.0.0.1/霸王别姬.rmvb", "B|ftp://127.0.0.1/b", "C|ed2k://c"});
         HistoryWindow window(store, {});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -64,8 +66,8 @@ private slots:
         QVERIFY(remove);
         QCOMPARE(remove->text(), QStringLiteral("删 除"));
 
-        QCOMPARE(rows(window), (QStringList{"霸王别姬.rmvb|http://127.0.0.1/霸王别姬.rmvb", "B|ftp://127.0.0.1/b",
-                                            "C|ed2k://c"}));
+        QCOMPARE(rows(window), (QStringList{"霸王别姬.rmvb|http://127.0.0.1/霸王别姬.rmvb",
+                                            "B|ftp://127.0.0.1/b", "C|ed2k://c"}));
     }
 
     void deletingTheRowNamedARemovesTheFirstAOnly() {
@@ -78,8 +80,9 @@ private slots:
         selectRow(window, 2);  // the second A: still the first A in the store goes
         QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(rows(window), (QStringList{"B|http://127.0.0.1/2", "A|http://127.0.0.1/3"}));
-        QCOMPARE(query(dir.file("bflb.edb"), "SELECT \"您已观看过的电影\", \"网站\" FROM history ORDER BY rowid"),
-                 (std::vector<std::string>{"B|http://127.0.0.1/2", "A|http://127.0.0.1/3"}));
+        QCOMPARE(
+            query(dir.file("bflb.edb"), "SELECT \"您已观看过的电影\", \"网站\" FROM history ORDER BY rowid"),
+            (std::vector<std::string>{"B|http://127.0.0.1/2", "A|http://127.0.0.1/3"}));
     }
 
     void deletingWithNoRowOrAnUnknownNameChangesNothing() {
@@ -132,8 +135,8 @@ private slots:
         QCOMPARE(played, QStringList{"http://127.0.0.1/a.mp4"});
 
         HistoryWindow again(store, {});
-        QCOMPARE(rows(again), (QStringList{"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c",
-                                           "a.mp4|http://127.0.0.1/a.mp4"}));
+        QCOMPARE(rows(again), (QStringList{"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b",
+                                           "c|ed2k://c", "a.mp4|http://127.0.0.1/a.mp4"}));
     }
 
     void doubleClickOnNoRowReplaysTheEmptyAddress() {

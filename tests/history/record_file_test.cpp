@@ -90,9 +90,10 @@ TEST(RecordFileMany, EveryRecordReadsInOrderAcrossALongFile) {
     const std::string path = dir.file("many.db");
     RecordFile file;
     ASSERT_TRUE(file.open(path, kLayout));
-    ASSERT_EQ(sql(path, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500)"
-                        " INSERT INTO items SELECT 'n' || i, i FROM n;"
-                        "DELETE FROM items WHERE rowid % 7 = 0;"),
+    ASSERT_EQ(sql(path,
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500)"
+                  " INSERT INTO items SELECT 'n' || i, i FROM n;"
+                  "DELETE FROM items WHERE rowid % 7 = 0;"),
               "");
     std::vector<std::string> expected;
     for (int i = 1; i <= 1500; ++i) {
