@@ -360,6 +360,20 @@ private slots:
         QCOMPARE(lists.pageTextInputs.locate("busy"), 1);
     }
 
+    // The player browser is sent to its page at start-up; a play right then sees that page.
+    void attachRightAfterTheFirstLoadOfAFreshView() {
+        m_server.setPage("/slow-first.html", "<html><body><input type=\"text\" id=\"first\"></body></html>",
+                         800);
+        QWebEngineView fresh;
+        fresh.resize(400, 300);
+        fresh.show();
+        SharedElementLists lists;
+        PageDocument document(lists);
+        fresh.setUrl(QUrl(QString::fromStdString(m_server.url("/slow-first.html"))));
+        QVERIFY(document.attach(fresh.page()));
+        QCOMPARE(lists.pageTextInputs.locate("first"), 1);
+    }
+
     void elementOperations() {
         m_server.setPage("/ops.html", R"html(<html><body>
 <select id="s"><option>one</option><option selected>two</option></select>
