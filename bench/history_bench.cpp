@@ -47,6 +47,7 @@ std::string storeOf(int n) {
     }
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);  // as after a restart
     sqlite3_close(db);
     return path;
 }
