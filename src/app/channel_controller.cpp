@@ -6,9 +6,9 @@
 #include <QWebEngineView>
 #include <string>
 
+#include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
 #include "app/main_window.h"
 #include "app/main_window_units.h"
-#include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
 #include "app/play_controller.h"
 #include "app/program_state.h"
 #include "catalogue/film_list_window.h"
@@ -23,19 +23,24 @@ struct Channel {
 
 // In the order they are compared; "爱奇艺 " really ends with a space.
 const Channel kChannelPages[] = {
-    {"电视直播", "/tv/tv.html"},       {"uusee直播", "/tv/uusee1.html"}, {"凤凰视频", "/tv/fhsp1.html"},
-    {"酷狗音乐", "/tv/kgyy1.html"},    {"在线电台", "/tv/wldt1.html"},   {"爱奇艺 ", "/tv/qyzx1.html"},
+    {"电视直播", "/tv/tv.html"},
+    {"uusee直播", "/tv/uusee1.html"},
+    {"凤凰视频", "/tv/fhsp1.html"},
+    {"酷狗音乐", "/tv/kgyy1.html"},
+    {"在线电台", "/tv/wldt1.html"},
+    {"爱奇艺 ", "/tv/qyzx1.html"},
     {"留言", "/book"},
 };
 
-QUrl toUrl(const std::string& address) { return QUrl(QString::fromStdString(address)); }
+QUrl toUrl(const std::string& address) {
+    return QUrl(QString::fromStdString(address));
+}
 
 }  // namespace
 
 const char* ChannelPagePath(const std::string& itemText) {
     for (const Channel& channel : kChannelPages)
-        if (itemText == channel.itemText)
-            return channel.path;
+        if (itemText == channel.itemText) return channel.path;
     return nullptr;
 }
 
@@ -47,8 +52,7 @@ ChannelController::ChannelController(MainWindow& window) : m_window(window) {
 
 void ChannelController::chooseChannel(const QString& itemText) {
     const char* path = ChannelPagePath(itemText.toStdString());
-    if (!path)
-        return;
+    if (!path) return;
     m_window.playerBrowser()->hide();
     m_window.contentBrowser()->show();
     // Reloading the player page stops whatever film was playing there.
@@ -80,7 +84,8 @@ void ChannelController::searchFilms() {
     host.switchClipboardWatchOn = [this] { m_window.play().setClipboardWatch(true); };
     host.unpinMainWindow = [this] { unpin(); };
     host.parkSideBrowser = [this] { m_window.parkSideBrowser(); };
-    FilmListWindow films(state.catalogue, state.listingRegex, state.filmPageRegex, std::move(host), &m_window);
+    FilmListWindow films(state.catalogue, state.listingRegex, state.filmPageRegex, std::move(host),
+                         &m_window);
     films.exec();
     m_window.parkSideBrowser();
 }

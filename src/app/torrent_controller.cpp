@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/main_window.h"
 #include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
+#include "app/main_window.h"
 #include "app/play_controller.h"
 #include "app/program_state.h"
 #include "platform/qt_text.h"
@@ -24,8 +24,7 @@ namespace {
 
 std::string upperAscii(std::string text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return text;
 }
 
@@ -35,8 +34,7 @@ QString chooseWithDialog(QWidget* parent) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QString::fromUtf8(TorrentController::kFileFilter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
 }
 
@@ -60,10 +58,8 @@ void TorrentController::chooseAndPlay() {
     playlist->show();
     playlist->clear();
     const QString path = m_chooseFile(&m_window);
-    if (path.isEmpty())
-        return;
-    if (!importFile(path))
-        return;
+    if (path.isEmpty()) return;
+    if (!importFile(path)) return;
     writeMagnetAddress();
     m_window.play().submitToPlayer();
     fillPlaylist();
@@ -71,10 +67,8 @@ void TorrentController::chooseAndPlay() {
 
 void TorrentController::fileDropped(const QString& path) {
     m_window.state().droppedFilePath = toGbk(path);
-    if (path.isEmpty())
-        return;
-    if (!importFile(path))
-        return;
+    if (path.isEmpty()) return;
+    if (!importFile(path)) return;
     // Not submitted: the user plays it with the Play button or one file from the playlist.
     writeMagnetAddress();
     m_window.btPlaylist()->show();
@@ -82,14 +76,14 @@ void TorrentController::fileDropped(const QString& path) {
 }
 
 void TorrentController::playFile(int itemIndex) {
-    if (itemIndex < 0)
-        return;
+    if (itemIndex < 0) return;
     // Pad files are not listed, so an item's place in the list may differ from the file's
     // index in the torrent; the item carries the latter.
     const QVariant fileIndex = m_window.btPlaylist()->itemData(itemIndex);
     ProgramState& state = m_window.state();
     state.selectedPlaylistIndex = std::to_string(fileIndex.isValid() ? fileIndex.toInt() : itemIndex);
-    m_window.addressBox()->setText(fromGbk(BtFileAddress(state.torrent.infoHash, state.selectedPlaylistIndex)));
+    m_window.addressBox()->setText(
+        fromGbk(BtFileAddress(state.torrent.infoHash, state.selectedPlaylistIndex)));
     // One file of the torrent: neither the play rules nor the history are involved.
     m_window.play().submitToPlayer();
 }
@@ -97,10 +91,9 @@ void TorrentController::playFile(int itemIndex) {
 bool TorrentController::importFile(const QString& path) {
     ProgramState& state = m_window.state();
     state.torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
-    if (!state.torrent.infoHash.empty())
-        return true;
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorTitle), QString::fromUtf8(kInvalidFileText),
-                    QMessageBox::Ok, &m_window);
+    if (!state.torrent.infoHash.empty()) return true;
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
+                    QString::fromUtf8(kInvalidFileText), QMessageBox::Ok, &m_window);
     box.setObjectName(QStringLiteral("种子错误"));
     box.exec();
     return false;
@@ -115,8 +108,7 @@ void TorrentController::fillPlaylist() {
     playlist->clear();
     const TorrentRecord& torrent = m_window.state().torrent;
     for (size_t i = 0; i < torrent.fileNames.size(); ++i) {
-        if (i < torrent.padFiles.size() && torrent.padFiles[i])
-            continue;
+        if (i < torrent.padFiles.size() && torrent.padFiles[i]) continue;
         playlist->addItem(fromGbk(web::Utf8ToGbk(torrent.fileNames[i])), static_cast<int>(i));
     }
 }

@@ -25,8 +25,7 @@ TorrentRecord recordOf(const lt::torrent_info& info) {
     TorrentRecord record;
     // A v2-only torrent has no v1 hash, and both the magnet and the "bt://" forms need one.
     // The generic info_hash() would hand back a truncated v2 hash here, so ask for v1 itself.
-    if (!info.info_hashes().has_v1())
-        return record;
+    if (!info.info_hashes().has_v1()) return record;
     const lt::file_storage& files = info.files();
     const int count = files.num_files();
     record.fileNames.reserve(static_cast<size_t>(count));
@@ -42,15 +41,13 @@ TorrentRecord recordOf(const lt::torrent_info& info) {
 }  // namespace
 
 TorrentRecord ReadTorrentFile(const std::string& path) {
-    if (path.empty())
-        return {};
+    if (path.empty()) return {};
     try {
         // The error-code constructor reports damaged files instead of throwing; it also caps
         // the file size and the bencode nesting depth, so a hostile file cannot exhaust us.
         lt::error_code error;
         const lt::torrent_info info(path, error);
-        if (error)
-            return {};
+        if (error) return {};
         return recordOf(info);
     } catch (const std::exception&) {
         // Out of memory or a library fault on a hostile file: treat it like any damaged file.
@@ -63,8 +60,7 @@ TorrentRecord ReadTorrentBytes(std::string_view bytes) {
         lt::error_code error;
         const lt::torrent_info info(lt::span<const char>(bytes.data(), static_cast<long>(bytes.size())),
                                     error, lt::from_span);
-        if (error)
-            return {};
+        if (error) return {};
         return recordOf(info);
     } catch (const std::exception&) {
         return {};

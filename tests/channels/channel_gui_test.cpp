@@ -26,8 +26,7 @@ void handleNextModal(std::function<void(QDialog*)> handle) {
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, handle] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
+        if (!dialog) return;
         timer->stop();
         timer->deleteLater();
         handle(dialog);
@@ -83,8 +82,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
     }
     void cleanup() {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         m_window.reset();
         m_state.reset();
     }
@@ -92,17 +90,28 @@ private slots:
     void channelPagePaths_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
-        QTest::newRow("电视直播") << "电视直播" << "/tv/tv.html";
-        QTest::newRow("爱奇艺 ") << "爱奇艺 " << "/tv/qyzx1.html";
-        QTest::newRow("uusee直播") << "uusee直播" << "/tv/uusee1.html";
-        QTest::newRow("凤凰视频") << "凤凰视频" << "/tv/fhsp1.html";
-        QTest::newRow("酷狗音乐") << "酷狗音乐" << "/tv/kgyy1.html";
-        QTest::newRow("在线电台") << "在线电台" << "/tv/wldt1.html";
-        QTest::newRow("留言") << "留言" << "/book";
-        QTest::newRow("爱奇艺 without its space") << "爱奇艺" << "";
-        QTest::newRow("two spaces") << "爱奇艺  " << "";
-        QTest::newRow("leading space") << " 留言" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("电视直播") << "电视直播"
+                                  << "/tv/tv.html";
+        QTest::newRow("爱奇艺 ") << "爱奇艺 "
+                                 << "/tv/qyzx1.html";
+        QTest::newRow("uusee直播") << "uusee直播"
+                                   << "/tv/uusee1.html";
+        QTest::newRow("凤凰视频") << "凤凰视频"
+                                  << "/tv/fhsp1.html";
+        QTest::newRow("酷狗音乐") << "酷狗音乐"
+                                  << "/tv/kgyy1.html";
+        QTest::newRow("在线电台") << "在线电台"
+                                  << "/tv/wldt1.html";
+        QTest::newRow("留言") << "留言"
+                              << "/book";
+        QTest::newRow("爱奇艺 without its space") << "爱奇艺"
+                                                  << "";
+        QTest::newRow("two spaces") << "爱奇艺  "
+                                    << "";
+        QTest::newRow("leading space") << " 留言"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void channelPagePaths() {
         QFETCH(QString, text);
@@ -124,7 +133,8 @@ private slots:
         QVERIFY(m_window->contentBrowser()->isVisible());
         QVERIFY(!m_window->playerBrowser()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(m_window->contentBrowser()->title(), QStringLiteral("留言板"), 15000);
-        QTRY_COMPARE(m_window->playerBrowser()->url().toString(), QString::fromStdString(m_site.playerPageUrl()));
+        QTRY_COMPARE(m_window->playerBrowser()->url().toString(),
+                     QString::fromStdString(m_site.playerPageUrl()));
         QCOMPARE(m_window->addressBox()->text(), QStringLiteral("magnet:?xt=urn:btih:kept"));
     }
 

@@ -2,10 +2,10 @@
 
 #include <libtorrent/bdecode.hpp>
 #include <libtorrent/bencode.hpp>
-#include <libtorrent/hasher.hpp>
 #include <libtorrent/create_torrent.hpp>
 #include <libtorrent/error_code.hpp>
 #include <libtorrent/file_storage.hpp>
+#include <libtorrent/hasher.hpp>
 #include <libtorrent/torrent_info.hpp>
 
 #include <fstream>
@@ -34,8 +34,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write " + path);
+    if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 std::string readFile(const std::string& path) {
@@ -76,11 +75,9 @@ std::string v1HashOf(const std::string& torrentBytes) {
     // reader is checked against the definition of a v1 info hash.
     lt::error_code error;
     const lt::bdecode_node root = lt::bdecode(torrentBytes, error);
-    if (error || root.type() != lt::bdecode_node::dict_t)
-        return {};
+    if (error || root.type() != lt::bdecode_node::dict_t) return {};
     const lt::bdecode_node info = root.dict_find_dict("info");
-    if (!info)
-        return {};
+    if (!info) return {};
     std::ostringstream hex;
     hex << lt::hasher(info.data_section()).final();
     return hex.str();
@@ -88,8 +85,9 @@ std::string v1HashOf(const std::string& torrentBytes) {
 
 bool hasV1Hash(const std::string& torrentBytes) {
     lt::error_code error;
-    const lt::torrent_info info(lt::span<const char>(torrentBytes.data(), static_cast<long>(torrentBytes.size())),
-                                error, lt::from_span);
+    const lt::torrent_info info(
+        lt::span<const char>(torrentBytes.data(), static_cast<long>(torrentBytes.size())), error,
+        lt::from_span);
     return !error && info.info_hashes().has_v1();
 }
 

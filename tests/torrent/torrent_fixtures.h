@@ -7,8 +7,8 @@
 namespace fixtures {
 
 struct FixtureFile {
-    std::string path;       // UTF-8 relative path inside the torrent, '/' separated
-    int size = 0;           // bytes of content
+    std::string path;  // UTF-8 relative path inside the torrent, '/' separated
+    int size = 0;      // bytes of content
 };
 
 enum class TorrentKind { V1, Hybrid, V2Only };
@@ -41,9 +41,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
 // The fixtures the tests share.
-std::vector<FixtureFile> singleFile();          // one file "单集电影.mkv"
-std::vector<FixtureFile> chineseSeries();       // four episodes in a Chinese-named folder
-std::vector<FixtureFile> unalignedFiles();      // sizes that force BEP 47 padding in a hybrid torrent
+std::vector<FixtureFile> singleFile();      // one file "单集电影.mkv"
+std::vector<FixtureFile> chineseSeries();   // four episodes in a Chinese-named folder
+std::vector<FixtureFile> unalignedFiles();  // sizes that force BEP 47 padding in a hybrid torrent
 
 // A torrent-shaped dictionary whose info entry is a list nested depth levels deep.
 std::string deeplyNested(int depth);

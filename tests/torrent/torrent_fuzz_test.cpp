@@ -14,9 +14,25 @@ using fixtures::TorrentKind;
 namespace {
 
 // Pieces of bencode that steer mutations into the parser's deeper paths.
-const char* const kTokens[] = {"d", "l", "e", "i", "0:", "4:info", "5:files", "6:lengthi", "4:pathl",
-                               "12:piece length", "6:pieces", "i-1e", "i99999999999999999999e",
-                               "4:attr1:p", "12:meta versioni2e", "9:file tree", "1:", "ee", "le"};
+const char* const kTokens[] = {"d",
+                               "l",
+                               "e",
+                               "i",
+                               "0:",
+                               "4:info",
+                               "5:files",
+                               "6:lengthi",
+                               "4:pathl",
+                               "12:piece length",
+                               "6:pieces",
+                               "i-1e",
+                               "i99999999999999999999e",
+                               "4:attr1:p",
+                               "12:meta versioni2e",
+                               "9:file tree",
+                               "1:",
+                               "ee",
+                               "le"};
 
 class Mutator {
 public:
@@ -24,8 +40,7 @@ public:
 
     std::string mutate(std::string bytes) {
         const int rounds = 1 + pick(4);
-        for (int i = 0; i < rounds; ++i)
-            mutateOnce(bytes);
+        for (int i = 0; i < rounds; ++i) mutateOnce(bytes);
         return bytes;
     }
 
@@ -38,29 +53,27 @@ private:
     void mutateOnce(std::string& bytes) {
         const size_t at = position(bytes);
         switch (pick(7)) {
-        case 0:  // flip one bit
-            if (!bytes.empty())
-                bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(8)));
-            break;
-        case 1:  // overwrite a byte with a digit or a bencode delimiter
-            if (!bytes.empty())
-                bytes[at] = "0123456789:dlie"[pick(15)];
-            break;
-        case 2:  // cut the tail
-            bytes.resize(at);
-            break;
-        case 3:  // drop a run of bytes
-            bytes.erase(at, static_cast<size_t>(1 + pick(16)));
-            break;
-        case 4:  // insert a bencode token
-            bytes.insert(at, kTokens[pick(static_cast<int>(std::size(kTokens)))]);
-            break;
-        case 5:  // duplicate a run, as a broken download might
-            bytes.insert(at, bytes.substr(position(bytes), static_cast<size_t>(1 + pick(64))));
-            break;
-        default:  // a random byte anywhere
-            bytes.insert(at, 1, static_cast<char>(pick(256)));
-            break;
+            case 0:  // flip one bit
+                if (!bytes.empty()) bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(8)));
+                break;
+            case 1:  // overwrite a byte with a digit or a bencode delimiter
+                if (!bytes.empty()) bytes[at] = "0123456789:dlie"[pick(15)];
+                break;
+            case 2:  // cut the tail
+                bytes.resize(at);
+                break;
+            case 3:  // drop a run of bytes
+                bytes.erase(at, static_cast<size_t>(1 + pick(16)));
+                break;
+            case 4:  // insert a bencode token
+                bytes.insert(at, kTokens[pick(static_cast<int>(std::size(kTokens)))]);
+                break;
+            case 5:  // duplicate a run, as a broken download might
+                bytes.insert(at, bytes.substr(position(bytes), static_cast<size_t>(1 + pick(64))));
+                break;
+            default:  // a random byte anywhere
+                bytes.insert(at, 1, static_cast<char>(pick(256)));
+                break;
         }
     }
 
@@ -105,7 +118,8 @@ TEST(TorrentFuzzTest, MutatedTorrentsNeverCrashAndStayConsistent) {
             continue;
         }
         ++accepted;
-        if (record.infoHash != fixtures::v1HashOf(mutant) || record.fileNames.size() != record.padFiles.size()) {
+        if (record.infoHash != fixtures::v1HashOf(mutant) ||
+            record.fileNames.size() != record.padFiles.size()) {
             ADD_FAILURE() << "run " << runs << " (seed " << seed << "): inconsistent record, hash "
                           << record.infoHash << ", " << record.fileNames.size() << " names, "
                           << record.padFiles.size() << " pad flags";

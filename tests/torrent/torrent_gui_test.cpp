@@ -34,8 +34,7 @@ void handleNextModal(std::function<void(T*)> handle) {
     timer->setInterval(20);
     QObject::connect(timer, &QTimer::timeout, [timer, handle] {
         auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!widget)
-            return;
+        if (!widget) return;
         timer->stop();
         timer->deleteLater();
         handle(widget);
@@ -61,15 +60,13 @@ void answerNextMessageBox(SeenBox& box) {
 }
 
 std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
 QStringList itemsOf(const QComboBox* box) {
     QStringList items;
-    for (int i = 0; i < box->count(); ++i)
-        items << box->itemText(i);
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
     return items;
 }
 
@@ -111,10 +108,10 @@ private:
         box->showPopup();
         QAbstractItemView* view = box->view();
         QTRY_VERIFY(view->isVisible());
-        const QRect rect = view->visualRect(view->model()->index(row, 0));
-        view->scrollTo(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-        Q_UNUSED(rect);
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_VERIFY(!view->isVisible());
     }
 
 private slots:
@@ -141,8 +138,7 @@ private slots:
         m_site.clearRecords();
     }
     void cleanup() {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         m_window.reset();
         m_state.reset();
     }
@@ -157,8 +153,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), std::vector<std::string>{magnet}, 15000);
         QVERIFY(m_window->playerBrowser()->isVisible());
         QVERIFY(!m_window->contentBrowser()->isVisible());
-        const QStringList expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb", "天龙八部/第03集 大结局.rmvb",
-                                   "天龙八部/字幕/说明.txt"};
+        const QStringList expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
+                                   "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
         QCOMPARE(itemsOf(playlist()), expected);
         QVERIFY(playlist()->isVisible());
     }
@@ -210,7 +206,8 @@ private slots:
             }
         }
         QCOMPARE(itemsOf(playlist()), expected);
-        QVERIFY2(lastRealFile > playlist()->count() - 1, "the fixture should put pad files before the last file");
+        QVERIFY2(lastRealFile > playlist()->count() - 1,
+                 "the fixture should put pad files before the last file");
 
         chooseItem(playlist()->count() - 1);
         QTRY_COMPARE(address(), "bt://" + upper(record.infoHash) + "/" + std::to_string(lastRealFile));
@@ -220,7 +217,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("byButton");
         const std::string valid = fixtures::readFile(m_seriesPath);
-        const std::string v2 = fixtures::makeTorrent(m_dir.path() / "v2", fixtures::chineseSeries(), TorrentKind::V2Only);
+        const std::string v2 =
+            fixtures::makeTorrent(m_dir.path() / "v2", fixtures::chineseSeries(), TorrentKind::V2Only);
         const auto bytes = [](const std::string& text) { return QByteArray::fromStdString(text); };
         QTest::newRow("truncated, dropped") << bytes(valid.substr(0, valid.size() / 2)) << false;
         QTest::newRow("plain text, dropped") << QByteArray("just a note, not a torrent\n") << false;

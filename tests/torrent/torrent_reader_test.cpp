@@ -17,8 +17,7 @@ bool isLowerHex(const std::string& text) {
 std::vector<std::string> playable(const TorrentRecord& record) {
     std::vector<std::string> names;
     for (size_t i = 0; i < record.fileNames.size(); ++i)
-        if (!record.padFiles[i])
-            names.push_back(record.fileNames[i]);
+        if (!record.padFiles[i]) names.push_back(record.fileNames[i]);
     return names;
 }
 
@@ -33,7 +32,8 @@ protected:
 };
 
 TEST_F(TorrentReaderTest, SingleFileTorrentGivesItsHashAndName) {
-    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::singleFile(), TorrentKind::V1);
+    const std::string bytes =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::singleFile(), TorrentKind::V1);
     const TorrentRecord record = ReadTorrentFile(save("单集.torrent", bytes));
     EXPECT_EQ(record.infoHash.size(), 40u);
     EXPECT_TRUE(isLowerHex(record.infoHash)) << record.infoHash;
@@ -43,7 +43,8 @@ TEST_F(TorrentReaderTest, SingleFileTorrentGivesItsHashAndName) {
 }
 
 TEST_F(TorrentReaderTest, MultiFileTorrentKeepsTheTorrentsOrderAndChineseNames) {
-    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
+    const std::string bytes =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
     const TorrentRecord record = ReadTorrentFile(save("series.torrent", bytes));
     EXPECT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
     const std::vector<std::string> expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
@@ -77,7 +78,8 @@ TEST_F(TorrentReaderTest, HybridTorrentGivesTheV1HashAndFlagsPadFiles) {
 }
 
 TEST_F(TorrentReaderTest, V2OnlyTorrentHasNoPlayableHash) {
-    const std::string bytes = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V2Only);
+    const std::string bytes =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V2Only);
     ASSERT_FALSE(fixtures::hasV1Hash(bytes)) << "the fixture should really be v2-only";
     const TorrentRecord record = ReadTorrentFile(save("v2.torrent", bytes));
     EXPECT_EQ(record.infoHash, "");
@@ -95,7 +97,8 @@ TEST_F(TorrentReaderTest, BytesAndFileGiveTheSameRecord) {
 }
 
 TEST_F(TorrentReaderTest, DamagedOrMissingFilesGiveAnEmptyRecord) {
-    const std::string valid = fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
+    const std::string valid =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
     struct Case {
         const char* name;
         std::string bytes;
