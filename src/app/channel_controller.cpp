@@ -6,7 +6,6 @@
 #include <QWebEngineView>
 #include <string>
 
-#include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
 #include "app/main_window.h"
 #include "app/main_window_units.h"
 #include "app/play_controller.h"

@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/copy_prompt.h"  // play_controller.h needs the complete type for its QPointer
 #include "app/main_window.h"
 #include "app/play_controller.h"
 #include "app/program_state.h"
