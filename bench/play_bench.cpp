@@ -35,6 +35,13 @@ struct Program {
 };
 Program* g_program = nullptr;
 
+// Runs the event loop, and nothing else, for that long.
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // Runs the event loop until done() holds or the time is up; true when done() held.
 template <typename Done>
 bool runUntil(Done done, int timeoutMs) {
@@ -103,21 +110,25 @@ BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_IdleCpu(benchmark::State& state) {
     Program& program = *g_program;
+    // Argument 0 stops the clipboard poll, to tell its share from the browsers'.
+    const bool polling = state.range(0) != 0;
     program.window->play().setClipboardWatch(true);
+    if (!polling) program.window->clipboardTimer()->stop();
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
-        runUntil([] { return false; }, 2000);  // settle after the plays
+        idle(2000);  // settle after the plays
         const long long before = treeCpuTicks(getpid());
         QElapsedTimer clock;
         clock.start();
-        runUntil([] { return false; }, 10000);
+        idle(10000);
         const double seconds = clock.elapsed() / 1000.0;
         const long long used = treeCpuTicks(getpid()) - before;
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * static_cast<double>(used) / ticksPerSecond / seconds;
     }
+    program.window->clipboardTimer()->start();
 }
-BENCHMARK(BM_IdleCpu)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_IdleCpu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

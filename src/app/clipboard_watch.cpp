@@ -27,9 +27,13 @@ ClipboardWatch::ClipboardWatch(QPushButton* monitor, QLineEdit* latestText, QTim
     connect(m_latestText, &QLineEdit::textChanged, this, &ClipboardWatch::check);
 }
 
-bool ClipboardWatch::isOn() const { return m_monitor->text() == kOn; }
+bool ClipboardWatch::isOn() const {
+    return m_monitor->text() == kOn;
+}
 
-void ClipboardWatch::setOn(bool on) { m_monitor->setText(on ? kOn : kOff); }
+void ClipboardWatch::setOn(bool on) {
+    m_monitor->setText(on ? kOn : kOff);
+}
 
 void ClipboardWatch::toggle() {
     if (m_monitor->text() == kOn) {
@@ -39,11 +43,14 @@ void ClipboardWatch::toggle() {
     }
 }
 
-void ClipboardWatch::cacheClipboard() { m_clipboardText = QGuiApplication::clipboard()->text(); }
+void ClipboardWatch::cacheClipboard() {
+    m_clipboardText = QGuiApplication::clipboard()->text();
+}
 
 void ClipboardWatch::poll() {
     m_previousText = m_latestText->text();
-    m_latestText->setText(m_clipboardText);
+    // Ten times a second: an unchanged text costs no more than a comparison.
+    if (m_previousText != m_clipboardText) m_latestText->setText(m_clipboardText);
 }
 
 void ClipboardWatch::check(const QString& latest) {

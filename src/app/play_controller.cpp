@@ -23,12 +23,15 @@ namespace {
 // The player page carries this text when it starts in the mode the program wants.
 const char* const kStartPageMarker = "遇302错误时点这切换";
 
-QUrl toUrl(const std::string& address) { return QUrl(QString::fromStdString(address)); }
+QUrl toUrl(const std::string& address) {
+    return QUrl(QString::fromStdString(address));
+}
 
 // The play rules' effects on the real window.
 class WindowEffects : public play::PlayEffects {
 public:
-    WindowEffects(MainWindow& window, PlayController& controller) : m_window(window), m_controller(controller) {}
+    WindowEffects(MainWindow& window, PlayController& controller)
+        : m_window(window), m_controller(controller) {}
 
     void beginPlay() override {
         m_window.sideBrowser()->show();
@@ -53,7 +56,8 @@ private:
 }  // namespace
 
 PlayController::PlayController(MainWindow& window) : m_window(window) {
-    m_watch = new ClipboardWatch(window.monitorButton(), window.clipboardCopy(), window.clipboardTimer(), this);
+    m_watch =
+        new ClipboardWatch(window.monitorButton(), window.clipboardCopy(), window.clipboardTimer(), this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(window.playButton(), &QPushButton::clicked, this, &PlayController::applyPlayRules);
     connect(window.addressBox(), &QLineEdit::returnPressed, this, &PlayController::applyPlayRules);
@@ -109,9 +113,13 @@ void PlayController::runStartPageCheck() {
     lists.pageDivs.click();
 }
 
-CopyPrompt* PlayController::copyPrompt() const { return m_prompt.data(); }
+CopyPrompt* PlayController::copyPrompt() const {
+    return m_prompt.data();
+}
 
-void PlayController::setClipboardWatch(bool on) { m_watch->setOn(on); }
+void PlayController::setClipboardWatch(bool on) {
+    m_watch->setOn(on);
+}
 
 // The player browser reaches 60 pixels above the client area, hiding the top of the player page.
 void PlayController::placePlayerBrowser(int heightLess) {

@@ -16,11 +16,11 @@ public:
     explicit PlayController(MainWindow& window);
     ~PlayController() override;
 
-    void applyPlayRules();       // ApplyPlayRules
-    void submitToPlayer();       // submitToPlayer
-    void bindPlayerDocument();   // attach playerPage to 网络电视, content browser to the maker's home page
-    void switchPlayerMode();     // CMp模式
-    void runStartPageCheck();    // start-up step 9
+    void applyPlayRules();      // ApplyPlayRules
+    void submitToPlayer();      // submitToPlayer
+    void bindPlayerDocument();  // attach playerPage to 网络电视, content browser to the maker's home page
+    void switchPlayerMode();    // CMp模式
+    void runStartPageCheck();   // start-up step 9
     void setClipboardWatch(bool on);  // caption of 监控 "监控开"/"监控关"
 
     ClipboardWatch& clipboardWatch() { return *m_watch; }

@@ -56,6 +56,8 @@ struct PlayFixture {
     std::unique_ptr<MainWindow> window;
 };
 
-inline void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+inline void setClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
 
 }  // namespace playtest

@@ -21,9 +21,13 @@ const std::string kHash = "0123456789abcdef0123456789ABCDEF01234567";
 const std::string kMagnet = "magnet:?xt=urn:btih:" + kHash;
 constexpr int kArrival = 20000;
 
-std::string gbk(const char* utf8) { return web::Utf8ToGbk(utf8); }
+std::string gbk(const char* utf8) {
+    return web::Utf8ToGbk(utf8);
+}
 
-std::string toStd(const QString& s) { return s.toStdString(); }
+std::string toStd(const QString& s) {
+    return s.toStdString();
+}
 
 QString describe(const Lines& lines) {
     QStringList out;
@@ -84,25 +88,25 @@ void PlayWindowTest::submitsEveryKind_data() {
 
     QTest::newRow("http") << std::string("http://h/dir/film.rmvb") << Lines{"http://h/dir/film.rmvb"}
                           << Lines{"film.rmvb | http://h/dir/film.rmvb"};
-    QTest::newRow("http with a Chinese path") << chinese << Lines{chinese}
-                                              << Lines{gbk("第一集.rmvb") + " | " + chinese};
-    QTest::newRow("http with quotes and script tags") << quoted << Lines{quoted}
-                                                      << Lines{"script>.rmvb | " + quoted};
+    QTest::newRow("http with a Chinese path")
+        << chinese << Lines{chinese} << Lines{gbk("第一集.rmvb") + " | " + chinese};
+    QTest::newRow("http with quotes and script tags")
+        << quoted << Lines{quoted} << Lines{"script>.rmvb | " + quoted};
     QTest::newRow("ftp") << std::string("ftp://h/a/b.mkv") << Lines{"ftp://h/a/b.mkv"}
                          << Lines{"b.mkv | ftp://h/a/b.mkv"};
     QTest::newRow("thunder") << thunder << Lines{thunder}
                              << Lines{"QUFodHRwOi8vZXhhbXBsZS5jb20vYS5ybXZiWlo= | " + thunder};
     QTest::newRow("ed2k") << ed2k << Lines{ed2k} << Lines{gbk("你") + " | " + ed2k};
-    QTest::newRow("magnet of 70 bytes") << kMagnet + "&dn=film12" << Lines{kMagnet, kMagnet}
-                                        << Lines{kMagnet + " | " + kMagnet};
+    QTest::newRow("magnet of 70 bytes")
+        << kMagnet + "&dn=film12" << Lines{kMagnet, kMagnet} << Lines{kMagnet + " | " + kMagnet};
     QTest::newRow("bt of 45 bytes") << bt45 << Lines{kMagnet, kMagnet}
                                     << Lines{bt45 + " | " + kMagnet, kMagnet + " | " + kMagnet};
     QTest::newRow("bt with a file index") << bt47 << Lines{bt47} << Lines{bt47 + " | " + bt47};
     QTest::newRow("xlpan") << std::string("xlpan:abc") << Lines{"xlpan:abc"}
                            << Lines{"xlpan:abc | xlpan:abc"};
     QTest::newRow("bare hash") << kHash << Lines{kMagnet} << Lines{kHash + " | " + kMagnet};
-    QTest::newRow("hash and one-digit index") << kHash + "/3" << Lines{"bt://" + kHash + "/3"}
-                                              << Lines{kHash + "/3 | bt://" + kHash + "/3"};
+    QTest::newRow("hash and one-digit index")
+        << kHash + "/3" << Lines{"bt://" + kHash + "/3"} << Lines{kHash + "/3 | bt://" + kHash + "/3"};
     QTest::newRow("hash and two-digit index")
         << lower43 << Lines{"bt://" + lower43}
         << Lines{"BT://0123456789ABCDEF0123456789ABCDEF01234567/12 | bt://" + lower43};
@@ -128,13 +132,15 @@ void PlayWindowTest::unknownKindsPlayNothing() {
     }
     // A real play afterwards is the only one to arrive.
     play("http://h/after.rmvb");
-    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/after.rmvb"), kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/after.rmvb"),
+                              kArrival);
 }
 
 void PlayWindowTest::enterInTheAddressBoxPlays() {
     m.window->addressBox()->setText(QStringLiteral("http://h/enter.rmvb"));
     QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"), kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
+                              kArrival);
     QCOMPARE(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"));
 }
 
