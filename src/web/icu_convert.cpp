@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
@@ -26,6 +28,20 @@ Converter openConverter(const char* name) {
     return converter;
 }
 
+// Opening a converter costs more than most conversions it does, so each thread keeps
+// one per code page and resets it before use.
+UConverter* cachedConverter(const char* name) {
+    thread_local std::unordered_map<std::string, Converter> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) {
+        Converter converter = openConverter(name);
+        if (!converter) return nullptr;
+        it = cache.emplace(name, std::move(converter)).first;
+    }
+    ucnv_reset(it->second.get());
+    return it->second.get();
+}
+
 // From-Unicode callback: drop default-ignorables, write the replacement for everything else.
 void substituteCallback(const void* context, UConverterFromUnicodeArgs* args, const UChar*, int32_t,
                         UChar32 codePoint, UConverterCallbackReason reason, UErrorCode* status) {
@@ -42,12 +58,12 @@ void substituteCallback(const void* context, UConverterFromUnicodeArgs* args, co
 }  // namespace
 
 std::u16string decode(std::string_view bytes, const char* name) {
-    Converter converter = openConverter(name);
+    UConverter* converter = cachedConverter(name);
     if (!converter || bytes.empty()) return {};
     // No code page turns one byte into more than two UTF-16 units.
     std::u16string out(bytes.size() * 2 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+    int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
                                    bytes.data(), static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return {};
     out.resize(length);
@@ -55,15 +71,15 @@ std::u16string decode(std::string_view bytes, const char* name) {
 }
 
 std::string encode(std::u16string_view text, const char* name, std::string_view replacement) {
-    Converter converter = openConverter(name);
+    UConverter* converter = cachedConverter(name);
     if (!converter || text.empty()) return {};
     const std::string replacementBytes(replacement);
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(converter.get(), substituteCallback, &replacementBytes, nullptr, nullptr, &status);
+    ucnv_setFromUCallBack(converter, substituteCallback, &replacementBytes, nullptr, nullptr, &status);
     if (U_FAILURE(status)) return {};
     const size_t perUnit = std::max<size_t>(4, replacementBytes.size() * 2);
     std::string out(text.size() * perUnit + 1, '\0');
-    int32_t length = ucnv_fromUChars(converter.get(), out.data(), static_cast<int32_t>(out.size()),
+    int32_t length = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
                                      text.data(), static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return {};
     out.resize(length);
