@@ -29,8 +29,7 @@ void BM_RegexObjectListing(benchmark::State& state) {
         regex.execute(pattern(), page());
         benchmark::DoNotOptimize(regex.matchCount());
     }
-    if (regex.matchCount() != 30)
-        state.SkipWithError("the listing page did not give 30 films");
+    if (regex.matchCount() != 30) state.SkipWithError("the listing page did not give 30 films");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page().size()));
 }
 BENCHMARK(BM_RegexObjectListing)->Unit(benchmark::kMicrosecond);
@@ -40,11 +39,11 @@ void BM_StdRegexListing(benchmark::State& state) {
     const std::regex regex(pattern(), std::regex::ECMAScript | std::regex::icase);
     std::ptrdiff_t count = 0;
     for (auto _ : state) {
-        count = std::distance(std::sregex_iterator(page().begin(), page().end(), regex), std::sregex_iterator());
+        count =
+            std::distance(std::sregex_iterator(page().begin(), page().end(), regex), std::sregex_iterator());
         benchmark::DoNotOptimize(count);
     }
-    if (count != 30)
-        state.SkipWithError("std::regex did not find 30 films");
+    if (count != 30) state.SkipWithError("std::regex did not find 30 films");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page().size()));
 }
 BENCHMARK(BM_StdRegexListing)->Unit(benchmark::kMillisecond);
@@ -67,15 +66,14 @@ public:
         std::printf("\nlisting page: %zu bytes\n", page().size());
         std::printf("RegexObject (decode + PCRE2 JIT): %.1f MB/s\n", ours);
         std::printf("std::regex:                       %.2f MB/s\n", standard);
-        if (standard > 0)
-            std::printf("ratio: %.1fx\n", ours / standard);
+        if (standard > 0) std::printf("ratio: %.1fx\n", ours / standard);
     }
 
 private:
     std::map<std::string, double> m_speed;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

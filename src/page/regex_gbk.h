@@ -12,4 +12,4 @@ namespace regex_gbk {
 std::string Decode(std::string_view gbk, bool* wellFormed = nullptr);
 std::string Encode(std::string_view utf8);
 
-} // namespace regex_gbk
+}  // namespace regex_gbk

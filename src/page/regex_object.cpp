@@ -38,9 +38,9 @@ struct JitStackDeleter {
 // Contexts are the same for every pattern; the JIT stack may not be shared between threads.
 pcre2_compile_context* compileContext() {
     thread_local std::unique_ptr<pcre2_compile_context, CompileContextDeleter> context = [] {
-        std::unique_ptr<pcre2_compile_context, CompileContextDeleter> made(pcre2_compile_context_create(nullptr));
-        if (made)
-            pcre2_set_newline(made.get(), PCRE2_NEWLINE_LF);
+        std::unique_ptr<pcre2_compile_context, CompileContextDeleter> made(
+            pcre2_compile_context_create(nullptr));
+        if (made) pcre2_set_newline(made.get(), PCRE2_NEWLINE_LF);
         return made;
     }();
     return context.get();
@@ -55,8 +55,7 @@ pcre2_match_context* matchContext() {
             pcre2_set_match_limit(made.get(), kMatchLimit);
             pcre2_set_depth_limit(made.get(), kDepthLimit);
             pcre2_set_heap_limit(made.get(), kHeapLimitKiB);
-            if (stack)
-                pcre2_jit_stack_assign(made.get(), nullptr, stack.get());
+            if (stack) pcre2_jit_stack_assign(made.get(), nullptr, stack.get());
         }
         return made;
     }();
@@ -70,16 +69,13 @@ std::string_view untilZero(std::string_view text) {
 }
 
 std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xF0) return 4;
+    if (lead >= 0xE0) return 3;
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 void RegexObject::clear() {
     m_decoded.clear();
@@ -97,8 +93,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
 
     const std::string decodedPattern = regex_gbk::Decode(pattern);
     std::uint32_t options = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS;
-    if (!caseSensitive.value_or(false))
-        options |= PCRE2_CASELESS;
+    if (!caseSensitive.value_or(false)) options |= PCRE2_CASELESS;
     // As in ECMAScript: with multiline "^" also matches after a line feed that ends the text;
     // without it "$" matches only at the very end, never before a last line feed.
     options |= multiline.value_or(true) ? PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX : PCRE2_DOLLAR_ENDONLY;
@@ -109,8 +104,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     std::unique_ptr<pcre2_code, CodeDeleter> code(
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(decodedPattern.data()), decodedPattern.size(), options,
                       &errorCode, &errorOffset, compileContext()));
-    if (!code)
-        return false;
+    if (!code) return false;
     // Without JIT (an unsupported machine) the interpreter gives the same results, only slower.
     pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
 
@@ -118,8 +112,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     pcre2_pattern_info(code.get(), PCRE2_INFO_CAPTURECOUNT, &captures);
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(code.get(), nullptr));
-    if (!data)
-        return false;
+    if (!data) return false;
 
     bool wellFormed = false;
     m_decoded = regex_gbk::Decode(subject, &wellFormed);
@@ -138,8 +131,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     PCRE2_SIZE start = 0;
     while (start <= length) {
         const int rc = pcre2_match(code.get(), text, length, start, matchOptions, data.get(), matchContext());
-        if (rc == PCRE2_ERROR_NOMATCH)
-            break;
+        if (rc == PCRE2_ERROR_NOMATCH) break;
         if (rc < 0) {
             clear();
             return false;
@@ -153,15 +145,13 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
             else
                 m_spans.push_back({kUnset, kUnset});
         }
-        if (!all)
-            break;
+        if (!all) break;
         const PCRE2_SIZE end = ovector[1];
         if (end > ovector[0]) {
             start = end;
         } else {
             // As in ECMAScript, an empty match moves the next search on by one character.
-            if (end >= length)
-                break;
+            if (end >= length) break;
             start = end + utf8Length(static_cast<unsigned char>(m_decoded[end]));
         }
     }
@@ -175,8 +165,7 @@ std::string RegexObject::pattern() const {
 }
 
 int RegexObject::matchCount() const {
-    if (!m_hasList || m_groupCount < 0)
-        return 0;
+    if (!m_hasList || m_groupCount < 0) return 0;
     return static_cast<int>(m_spans.size() / (static_cast<std::size_t>(m_groupCount) + 1));
 }
 
@@ -185,8 +174,7 @@ int RegexObject::subMatchCount() const {
 }
 
 const RegexObject::Span* RegexObject::span(int i, int j) const {
-    if (i < 1 || i > matchCount() || j < 0 || j > m_groupCount)
-        return nullptr;
+    if (i < 1 || i > matchCount() || j < 0 || j > m_groupCount) return nullptr;
     return &m_spans[static_cast<std::size_t>(i - 1) * (static_cast<std::size_t>(m_groupCount) + 1) +
                     static_cast<std::size_t>(j)];
 }
@@ -194,22 +182,19 @@ const RegexObject::Span* RegexObject::span(int i, int j) const {
 int RegexObject::characterPosition(std::uint32_t byteOffset) const {
     int characters = 0;
     for (std::uint32_t k = 0; k < byteOffset && k < m_decoded.size(); ++k) {
-        if ((static_cast<unsigned char>(m_decoded[k]) & 0xC0) != 0x80)
-            ++characters;
+        if ((static_cast<unsigned char>(m_decoded[k]) & 0xC0) != 0x80) ++characters;
     }
     return characters;
 }
 
 std::string RegexObject::encodeBack(std::uint32_t begin, std::uint32_t end) const {
-    if (begin == kUnset || end <= begin)
-        return {};
+    if (begin == kUnset || end <= begin) return {};
     return regex_gbk::Encode(std::string_view(m_decoded).substr(begin, end - begin));
 }
 
 std::string RegexObject::matchText(int i, int* position) const {
     const Span* whole = span(i, 0);
-    if (position)
-        *position = whole ? characterPosition(whole->begin) : -1;
+    if (position) *position = whole ? characterPosition(whole->begin) : -1;
     return whole ? encodeBack(whole->begin, whole->end) : std::string();
 }
 
@@ -228,8 +213,7 @@ std::string RegexObject::subMatch(int i, int j, int* position) const {
 }
 
 std::string RegexObject::replace(std::string_view replacement) const {
-    if (!m_hasList)
-        return {};
+    if (!m_hasList) return {};
     const std::string decodedReplacement = regex_gbk::Decode(untilZero(replacement));
     const std::string_view subject(m_decoded);
     const std::string_view with(decodedReplacement);

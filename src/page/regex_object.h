@@ -21,9 +21,8 @@ public:
     // Runs the pattern over the subject and replaces the stored match list. True when a match
     // list was produced (an empty one too); false for a rejected pattern or a subject that
     // could not be searched within the engine's limits, which leaves no match list.
-    bool execute(std::string_view pattern, std::string_view subject,
-                 std::optional<bool> caseSensitive = {}, std::optional<bool> multiline = {},
-                 std::optional<bool> global = {});
+    bool execute(std::string_view pattern, std::string_view subject, std::optional<bool> caseSensitive = {},
+                 std::optional<bool> multiline = {}, std::optional<bool> global = {});
 
     // The pattern of the last execute; empty before the first one.
     std::string pattern() const;
@@ -55,9 +54,9 @@ private:
     std::string encodeBack(std::uint32_t begin, std::uint32_t end) const;
     void clear();
 
-    std::string m_pattern;     // GBK, as given
-    std::string m_decoded;     // the subject decoded to UTF-8; every span points into it
-    std::vector<Span> m_spans; // (groups + 1) spans per match, match after match
+    std::string m_pattern;      // GBK, as given
+    std::string m_decoded;      // the subject decoded to UTF-8; every span points into it
+    std::vector<Span> m_spans;  // (groups + 1) spans per match, match after match
     int m_groupCount = 0;
     bool m_hasList = false;
 };

@@ -23,7 +23,15 @@ TEST(RegexGbk, DecodeAgreesWithTheConverterOnEveryPair) {
 }
 
 TEST(RegexGbk, DamagedTextFallsBackToTheConverter) {
-    const std::string damaged[] = {"abc\x81", "\x80" "abc", "ab\xFF" "c", "\x81\x30" "abc", "\xA1\x7F" "x",
+    const std::string damaged[] = {"abc\x81",
+                                   "\x80"
+                                   "abc",
+                                   "ab\xFF"
+                                   "c",
+                                   "\x81\x30"
+                                   "abc",
+                                   "\xA1\x7F"
+                                   "x",
                                    "12345678\x81"};
     for (const auto& text : damaged) {
         bool wellFormed = true;
@@ -44,4 +52,4 @@ TEST(RegexGbk, RoundTripsAndZeroBytes) {
     EXPECT_EQ(regex_gbk::Decode(""), "");
 }
 
-} // namespace
+}  // namespace

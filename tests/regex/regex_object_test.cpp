@@ -19,8 +19,8 @@ std::string utf8(const std::string& gbkText) {
 }
 
 struct ExpectedMatch {
-    int index;                      // 0-based character position of the match
-    std::vector<std::string> texts; // the match, then each group ("" when it did not take part)
+    int index;                       // 0-based character position of the match
+    std::vector<std::string> texts;  // the match, then each group ("" when it did not take part)
 };
 
 struct DifferentialCase {
@@ -35,76 +35,66 @@ struct DifferentialCase {
 // Expected results recorded from node's RegExp by make_differential_table.js (texts UTF-8 here,
 // GBK when handed to the regex object).
 const DifferentialCase kDifferential[] = {
-    {"a.c", "abc aXc a\nc a\tc", false, true, true,
-     {{0, {"abc"}}, {4, {"aXc"}}, {12, {"a\tc"}}}},
-    {"(\\d+)-(\\d+)", "10-20, 3-4 and 5-", false, true, true,
+    {"a.c", "abc aXc a\nc a\tc", false, true, true, {{0, {"abc"}}, {4, {"aXc"}}, {12, {"a\tc"}}}},
+    {"(\\d+)-(\\d+)",
+     "10-20, 3-4 and 5-",
+     false,
+     true,
+     true,
      {{0, {"10-20", "10", "20"}}, {7, {"3-4", "3", "4"}}}},
-    {"^\\w+$", "foo\nbar baz\nqux", false, true, true,
-     {{0, {"foo"}}, {12, {"qux"}}}},
-    {"^\\w+$", "foo\nbar", false, false, true,
-     {}},
-    {"a$", "a\n", false, false, true,
-     {}},
-    {"a$", "a\na", false, true, true,
-     {{0, {"a"}}, {2, {"a"}}}},
-    {"x*", "axxb", false, true, true,
-     {{0, {""}}, {1, {"xx"}}, {3, {""}}, {4, {""}}}},
-    {"a*?", "aa", false, true, true,
-     {{0, {""}}, {1, {""}}, {2, {""}}}},
-    {"x*", "中x文", false, true, true,
-     {{0, {""}}, {1, {"x"}}, {2, {""}}, {3, {""}}}},
-    {"^", "a\nb\n", false, true, true,
-     {{0, {""}}, {2, {""}}, {4, {""}}}},
-    {"$", "a\nb", false, true, true,
-     {{1, {""}}, {3, {""}}}},
-    {"(a)|(b)", "ab", false, true, true,
-     {{0, {"a", "a", ""}}, {1, {"b", "", "b"}}}},
-    {"\\u0041\\x42", "zABz ab", true, true, true,
-     {{1, {"AB"}}}},
-    {"(a)?\\1b", "b ab aab", false, true, true,
-     {{0, {"b", ""}}, {3, {"b", ""}}, {5, {"aab", "a"}}}},
-    {"[]", "abc", false, true, true,
-     {}},
-    {"[^]", "a\nb", false, true, true,
-     {{0, {"a"}}, {1, {"\n"}}, {2, {"b"}}}},
-    {"(?:ab)+", "ABab abAB", false, true, true,
-     {{0, {"ABab"}}, {5, {"abAB"}}}},
-    {"abc", "ABC abc aBc", true, true, true,
-     {{4, {"abc"}}}},
-    {"\\bfoo\\b", "foo food foo", false, true, true,
-     {{0, {"foo"}}, {9, {"foo"}}}},
-    {"a(?=b)", "ab ac ab", false, true, true,
-     {{0, {"a"}}, {6, {"a"}}}},
-    {"(?<=\\$)\\d+", "$12 and 34 $5", false, true, true,
-     {{1, {"12"}}, {12, {"5"}}}},
-    {"<(.*?)>", "<a><bb>\n<c>", false, true, true,
+    {"^\\w+$", "foo\nbar baz\nqux", false, true, true, {{0, {"foo"}}, {12, {"qux"}}}},
+    {"^\\w+$", "foo\nbar", false, false, true, {}},
+    {"a$", "a\n", false, false, true, {}},
+    {"a$", "a\na", false, true, true, {{0, {"a"}}, {2, {"a"}}}},
+    {"x*", "axxb", false, true, true, {{0, {""}}, {1, {"xx"}}, {3, {""}}, {4, {""}}}},
+    {"a*?", "aa", false, true, true, {{0, {""}}, {1, {""}}, {2, {""}}}},
+    {"x*", "中x文", false, true, true, {{0, {""}}, {1, {"x"}}, {2, {""}}, {3, {""}}}},
+    {"^", "a\nb\n", false, true, true, {{0, {""}}, {2, {""}}, {4, {""}}}},
+    {"$", "a\nb", false, true, true, {{1, {""}}, {3, {""}}}},
+    {"(a)|(b)", "ab", false, true, true, {{0, {"a", "a", ""}}, {1, {"b", "", "b"}}}},
+    {"\\u0041\\x42", "zABz ab", true, true, true, {{1, {"AB"}}}},
+    {"(a)?\\1b", "b ab aab", false, true, true, {{0, {"b", ""}}, {3, {"b", ""}}, {5, {"aab", "a"}}}},
+    {"[]", "abc", false, true, true, {}},
+    {"[^]", "a\nb", false, true, true, {{0, {"a"}}, {1, {"\n"}}, {2, {"b"}}}},
+    {"(?:ab)+", "ABab abAB", false, true, true, {{0, {"ABab"}}, {5, {"abAB"}}}},
+    {"abc", "ABC abc aBc", true, true, true, {{4, {"abc"}}}},
+    {"\\bfoo\\b", "foo food foo", false, true, true, {{0, {"foo"}}, {9, {"foo"}}}},
+    {"a(?=b)", "ab ac ab", false, true, true, {{0, {"a"}}, {6, {"a"}}}},
+    {"(?<=\\$)\\d+", "$12 and 34 $5", false, true, true, {{1, {"12"}}, {12, {"5"}}}},
+    {"<(.*?)>",
+     "<a><bb>\n<c>",
+     false,
+     true,
+     true,
      {{0, {"<a>", "a"}}, {3, {"<bb>", "bb"}}, {8, {"<c>", "c"}}}},
-    {"(.*?)</p>", "x\n y</p>", false, true, true,
-     {{2, {" y</p>", " y"}}}},
-    {"主演：(.*?)</p>", "<p>主演：张三</p><p>主演：李四 王五</p>", false, true, true,
+    {"(.*?)</p>", "x\n y</p>", false, true, true, {{2, {" y</p>", " y"}}}},
+    {"主演：(.*?)</p>",
+     "<p>主演：张三</p><p>主演：李四 王五</p>",
+     false,
+     true,
+     true,
      {{3, {"主演：张三</p>", "张三"}}, {15, {"主演：李四 王五</p>", "李四 王五"}}}},
-    {"电影(abc)", "电影abc 电影ABC 电abc", false, true, true,
+    {"电影(abc)",
+     "电影abc 电影ABC 电abc",
+     false,
+     true,
+     true,
      {{0, {"电影abc", "abc"}}, {6, {"电影ABC", "ABC"}}}},
-    {"\\s+", "a \t b\nc", false, true, true,
-     {{1, {" \t "}}, {5, {"\n"}}}},
-    {"[a-c]+", "xABCyabc", false, true, true,
-     {{1, {"ABC"}}, {5, {"abc"}}}},
-    {"(\\w)(\\w)?", "abc", false, true, true,
-     {{0, {"ab", "a", "b"}}, {2, {"c", "c", ""}}}},
-    {"a{2,3}", "aaaaaaa", false, true, true,
-     {{0, {"aaa"}}, {3, {"aaa"}}}},
-    {".{2}", "中文字a影", false, true, true,
-     {{0, {"中文"}}, {2, {"字a"}}}},
-    {"\\d", "a1b2", false, true, false,
-     {{1, {"1"}}}},
-    {"(?<year>\\d{4})年", "2009年 和 1999年", false, true, true,
+    {"\\s+", "a \t b\nc", false, true, true, {{1, {" \t "}}, {5, {"\n"}}}},
+    {"[a-c]+", "xABCyabc", false, true, true, {{1, {"ABC"}}, {5, {"abc"}}}},
+    {"(\\w)(\\w)?", "abc", false, true, true, {{0, {"ab", "a", "b"}}, {2, {"c", "c", ""}}}},
+    {"a{2,3}", "aaaaaaa", false, true, true, {{0, {"aaa"}}, {3, {"aaa"}}}},
+    {".{2}", "中文字a影", false, true, true, {{0, {"中文"}}, {2, {"字a"}}}},
+    {"\\d", "a1b2", false, true, false, {{1, {"1"}}}},
+    {"(?<year>\\d{4})年",
+     "2009年 和 1999年",
+     false,
+     true,
+     true,
      {{0, {"2009年", "2009"}}, {8, {"1999年", "1999"}}}},
-    {"(a)\\1", "aA Aa", false, true, true,
-     {{0, {"aA", "a"}}, {3, {"Aa", "A"}}}},
-    {"(中)(文)?", "中文 中", false, true, true,
-     {{0, {"中文", "中", "文"}}, {3, {"中", "中", ""}}}},
-    {"[^<]+", "<b>粗体</b>文字", false, true, true,
-     {{1, {"b>粗体"}}, {6, {"/b>文字"}}}},
+    {"(a)\\1", "aA Aa", false, true, true, {{0, {"aA", "a"}}, {3, {"Aa", "A"}}}},
+    {"(中)(文)?", "中文 中", false, true, true, {{0, {"中文", "中", "文"}}, {3, {"中", "中", ""}}}},
+    {"[^<]+", "<b>粗体</b>文字", false, true, true, {{1, {"b>粗体"}}, {6, {"/b>文字"}}}},
 };
 
 TEST(RegexObjectDifferential, MatchesAnEcmaScriptEngine) {
@@ -165,7 +155,8 @@ TEST(RegexObjectSemantics, SubjectWithoutMatch) {
 
 TEST(RegexObjectSemantics, FilmPageWithOneAddressLine) {
     RegexObject regex;
-    const std::string page = "<script>var GvodUrls = \"ed2k://|file|a.rmvb|1|AB|/###magnet:?xt=1\";</script> \r\n";
+    const std::string page =
+        "<script>var GvodUrls = \"ed2k://|file|a.rmvb|1|AB|/###magnet:?xt=1\";</script> \r\n";
     ASSERT_TRUE(regex.execute("GvodUrls = \"(.*?)\";</script> ", page));
     ASSERT_EQ(regex.matchCount(), 1);
     EXPECT_EQ(regex.subMatch(1, 1), "ed2k://|file|a.rmvb|1|AB|/###magnet:?xt=1");
@@ -199,14 +190,24 @@ TEST(RegexObjectListing, ThirteenGroupsOfEveryFilm) {
     ASSERT_TRUE(regex.execute(regex_fixture::categoryPattern(), page));
     ASSERT_EQ(regex.matchCount(), 30);
     ASSERT_EQ(regex.subMatchCount(), 13);
-    const std::vector<std::string> first = {
-        "/GvodHtml/film1001.html", "/pic/1001.jpg\"", "电影第1001部", "em class=\"v\">高清",
-        "/GvodHtml/film1001.html", "电影第1001部", "2011", "25", "演员甲1001 演员乙", "HD1001", "大陆",
-        "爱情片", "2013-05-11"};
+    const std::vector<std::string> first = {"/GvodHtml/film1001.html",
+                                            "/pic/1001.jpg\"",
+                                            "电影第1001部",
+                                            "em class=\"v\">高清",
+                                            "/GvodHtml/film1001.html",
+                                            "电影第1001部",
+                                            "2011",
+                                            "25",
+                                            "演员甲1001 演员乙",
+                                            "HD1001",
+                                            "大陆",
+                                            "爱情片",
+                                            "2013-05-11"};
     for (int j = 1; j <= 13; ++j)
         EXPECT_EQ(utf8(regex.subMatch(1, j)), first[static_cast<std::size_t>(j - 1)]) << "group " << j;
     for (int i = 1; i <= 30; ++i)
-        EXPECT_EQ(regex.subMatch(i, 1), "/GvodHtml/film" + std::to_string(1000 + i) + ".html") << "film " << i;
+        EXPECT_EQ(regex.subMatch(i, 1), "/GvodHtml/film" + std::to_string(1000 + i) + ".html")
+            << "film " << i;
     EXPECT_EQ(regex.subMatch(30, 14), "");
 }
 
@@ -228,10 +229,9 @@ TEST(RegexObjectListing, BrokenItemIsSkippedAndLaterItemsStillMatch) {
     broken.erase(cut + std::string(" 演员乙").size(), 4);
     // The third film uses LF line ends, which the pattern does not accept either.
     std::string lf = regex_fixture::filmItem(3);
-    for (auto at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at))
-        lf.erase(at, 1);
-    const std::string page =
-        gbk(regex_fixture::filmItem(1) + broken + lf + regex_fixture::filmItem(4) + regex_fixture::filmItem(5));
+    for (auto at = lf.find("\r\n"); at != std::string::npos; at = lf.find("\r\n", at)) lf.erase(at, 1);
+    const std::string page = gbk(regex_fixture::filmItem(1) + broken + lf + regex_fixture::filmItem(4) +
+                                 regex_fixture::filmItem(5));
     RegexObject regex;
     ASSERT_TRUE(regex.execute(regex_fixture::categoryPattern(), page));
     ASSERT_EQ(regex.matchCount(), 3);
@@ -250,7 +250,7 @@ TEST(RegexObjectChinese, GroupsEndOnCharacterBoundaries) {
     EXPECT_EQ(utf8(regex.subMatch(1, 1)), "丂乭");
     int position = -2;
     EXPECT_EQ(utf8(regex.matchText(1, &position)), "主演：丂乭h");
-    EXPECT_EQ(position, 3); // characters, not bytes
+    EXPECT_EQ(position, 3);  // characters, not bytes
 
     // Nor is such a second byte folded as a letter, or counted as a character of its own.
     ASSERT_TRUE(regex.execute("H|@", gbk("乭丂乭")));
@@ -267,7 +267,7 @@ TEST(RegexObjectPositions, CountCharactersAndPointAtTheGroup) {
     regex.matchText(2, &position);
     EXPECT_EQ(position, 5);
     regex.subMatch(1, 2, &position);
-    EXPECT_EQ(position, 3); // the group's own place, not the first "a" after the match start
+    EXPECT_EQ(position, 3);  // the group's own place, not the first "a" after the match start
     regex.subMatch(3, 1, &position);
     EXPECT_EQ(position, -1);
     regex.matchText(0, &position);
@@ -275,13 +275,13 @@ TEST(RegexObjectPositions, CountCharactersAndPointAtTheGroup) {
 
     ASSERT_TRUE(regex.execute("x(y)?", "-x"));
     regex.subMatch(1, 1, &position);
-    EXPECT_EQ(position, 1); // a group that did not take part reports the match's place
+    EXPECT_EQ(position, 1);  // a group that did not take part reports the match's place
 }
 
 TEST(RegexObjectFailures, RejectedPatternLeavesNoMatchList) {
     RegexObject regex;
     ASSERT_TRUE(regex.execute("(b)", "abc"));
-    for (const char* bad : {"(", "a)", "[a", "a{2,1}", "(?<=a+)b", "\\"}) {
+    for (const char* bad : {"(", "a)", "[a", "a{2,1}", "(?<x>a)(?<x>b)", "\\"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(regex.execute(bad, "abc"));
         EXPECT_EQ(regex.matchCount(), 0);
@@ -309,9 +309,9 @@ TEST(RegexObjectFailures, OutOfRangeReadsAreEmpty) {
     RegexObject regex;
     ASSERT_TRUE(regex.execute("(\\w)(\\d)", "a1 b2"));
     ASSERT_EQ(regex.matchCount(), 2);
-    const std::pair<int, int> outside[] = {{0, 1}, {-1, 1}, {3, 1}, {1, 0}, {1, 3}, {1, -1}, {1000000, 1000000}};
-    for (const auto& [i, j] : outside)
-        EXPECT_EQ(regex.subMatch(i, j), "") << i << ", " << j;
+    const std::pair<int, int> outside[] = {{0, 1},  {-1, 1},           {3, 1}, {1, 0}, {1, 3},
+                                           {1, -1}, {1000000, 1000000}};
+    for (const auto& [i, j] : outside) EXPECT_EQ(regex.subMatch(i, j), "") << i << ", " << j;
     EXPECT_EQ(regex.matchText(0), "");
     EXPECT_EQ(regex.matchText(3), "");
     EXPECT_EQ(regex.matchText(2), "b2");
@@ -331,8 +331,13 @@ TEST(RegexObjectFailures, PathologicalBacktrackingEndsWithoutAList) {
 TEST(RegexObjectFailures, DamagedGbkAndZeroBytes) {
     RegexObject regex;
     // A lead byte at the end, a lone 0x80 and 0xFF: the ASCII around them is still found.
-    for (const std::string& subject : {std::string("ab\x81"), std::string("\xFF" "ab"), std::string("a\x80" "ab"),
-                                      std::string("\x81\x30" "ab")}) {
+    for (const std::string& subject : {std::string("ab\x81"),
+                                       std::string("\xFF"
+                                                   "ab"),
+                                       std::string("a\x80"
+                                                   "ab"),
+                                       std::string("\x81\x30"
+                                                   "ab")}) {
         EXPECT_TRUE(regex.execute("ab", subject));
         EXPECT_EQ(regex.matchCount(), 1);
         EXPECT_EQ(regex.matchText(1), "ab");
@@ -371,11 +376,11 @@ TEST(RegexObjectReplace, EcmaScriptReplacementTokens) {
             << row.pattern << " over " << row.subject << " with " << row.replacement;
         const int before = regex.matchCount();
         regex.replace("x");
-        EXPECT_EQ(regex.matchCount(), before); // replacing leaves the match list as it was
+        EXPECT_EQ(regex.matchCount(), before);  // replacing leaves the match list as it was
     }
     RegexObject once;
     ASSERT_TRUE(once.execute("a", "aaa", std::nullopt, std::nullopt, false));
     EXPECT_EQ(once.replace("b"), "baa");
 }
 
-} // namespace
+}  // namespace

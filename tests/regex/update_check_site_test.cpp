@@ -51,4 +51,4 @@ TEST_F(UpdateCheckSite, UnreachableOrMissingPage) {
     EXPECT_EQ(FindNewerVersion(web::FetchPageText(base + "/bb1.html")), std::nullopt);
 }
 
-} // namespace
+}  // namespace

@@ -26,18 +26,18 @@ TEST(UpdateCheck, FindsOnlyNewerVersions) {
     };
     const Row rows[] = {
         {updatePage("<p>Tavoli影视盒v3.0</p>"), "3.0"},
-        {updatePage("<p>Tavoli影视盒v2.9</p>"), std::nullopt},    // equal is not newer
-        {updatePage("<p>Tavoli影视盒v2.10</p>"), std::nullopt},   // 2.1 < 2.9
+        {updatePage("<p>Tavoli影视盒v2.9</p>"), std::nullopt},   // equal is not newer
+        {updatePage("<p>Tavoli影视盒v2.10</p>"), std::nullopt},  // 2.1 < 2.9
         {updatePage("<p>Tavoli影视盒v2.91</p>"), "2.91"},
-        {updatePage("<p>Tavoli影视盒v2.9000001</p>"), std::nullopt}, // 2.9 in single precision
+        {updatePage("<p>Tavoli影视盒v2.9000001</p>"), std::nullopt},  // 2.9 in single precision
         {updatePage("<p>Tavoli影视盒v10</p>"), "10"},
-        {updatePage("<p>Tavoli影视盒v新版</p>"), std::nullopt},   // not a number: 0
+        {updatePage("<p>Tavoli影视盒v新版</p>"), std::nullopt},  // not a number: 0
         {updatePage("<p>Tavoli影视盒v</p>"), std::nullopt},
-        {updatePage("<P>TAVOLI影视盒V3.5</P>"), "3.5"},          // letters match regardless of case
-        {updatePage("<p>Tavoli影视盒v3.0</p>", "\n"), std::nullopt}, // LF line ends are not the page's
-        {gbk("<p>Tavoli影视盒v3.0</p>\r\n<p>别的段落</p>\r\n"), std::nullopt}, // no second paragraph
-        {"", std::nullopt},                                          // unreachable page
-        {updatePage("<p>Tavoli影视盒v3.2</p>") + updatePage("<p>Tavoli影视盒v2.0</p>"), "3.2"}, // first wins
+        {updatePage("<P>TAVOLI影视盒V3.5</P>"), "3.5"},               // letters match regardless of case
+        {updatePage("<p>Tavoli影视盒v3.0</p>", "\n"), std::nullopt},  // LF line ends are not the page's
+        {gbk("<p>Tavoli影视盒v3.0</p>\r\n<p>别的段落</p>\r\n"), std::nullopt},  // no second paragraph
+        {"", std::nullopt},                                                     // unreachable page
+        {updatePage("<p>Tavoli影视盒v3.2</p>") + updatePage("<p>Tavoli影视盒v2.0</p>"), "3.2"},  // first wins
     };
     int row = 0;
     for (const auto& r : rows) {
@@ -55,4 +55,4 @@ TEST(UpdateCheck, QuestionNamesTheVersionAsThePageWroteIt) {
     EXPECT_EQ(UpdateQuestionText(*version), gbk("Tavoli影视盒升级到V3.0 了！O(∩_∩)O"));
 }
 
-} // namespace
+}  // namespace
