@@ -8,8 +8,8 @@
 #include "page/regex_object.h"
 #include "platform/torrent_reader.h"
 
-// The program-wide state: created before the main window, destroyed after it, in
-// this order (members are destroyed in reverse, so the clean-up mirrors creation).
+// The program-wide state: created in main() before the main window and destroyed
+// after it, so every window may rely on it for its whole life.
 struct ProgramState {
     SharedElementLists elementLists;         // pageDivs, pageTextInputs, pageButtons, ...
     PageDocument playerPage{elementLists};   // attached to the player browser by bindPlayerDocument

@@ -1,5 +1,5 @@
 # The windows of the application shell and the program itself.
-set(tavoli_app_sources
+tavoli_ui_library(tavoli_app_ui
     main_window.cpp main_window.h main_window_layout.h main_window_units.h program_state.h
     startup_log.cpp startup_log.h
     play_controller.cpp play_controller.h
@@ -7,14 +7,6 @@ set(tavoli_app_sources
     copy_prompt.cpp copy_prompt.h
     torrent_controller.cpp torrent_controller.h
     channel_controller.cpp channel_controller.h)
-list(FILTER tavoli_app_sources EXCLUDE REGEX "^$")
-set(existing "")
-foreach(f IN LISTS tavoli_app_sources)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${f})
-        list(APPEND existing ${f})
-    endif()
-endforeach()
-tavoli_ui_library(tavoli_app_ui ${existing})
 target_link_libraries(tavoli_app_ui PUBLIC
     Qt6::Widgets Qt6::WebEngineWidgets
     tavoli_config tavoli_web tavoli_regex tavoli_update tavoli_play tavoli_page tavoli_skin
@@ -23,4 +15,4 @@ target_link_libraries(tavoli_app_ui PUBLIC
 
 add_executable(tavoli main.cpp)
 target_link_libraries(tavoli PRIVATE tavoli_app_ui)
-set_target_properties(tavoli PROPERTIES OUTPUT_NAME tavoli RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+set_target_properties(tavoli PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

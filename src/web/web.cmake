@@ -7,4 +7,4 @@ tavoli_core_library(tavoli_web
     ${CMAKE_CURRENT_LIST_DIR}/request_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curl_transfer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/page_fetch.cpp)
-target_link_libraries(tavoli_web PUBLIC CURL::libcurl ICU::uc ICU::i18n)
+target_link_libraries(tavoli_web PRIVATE CURL::libcurl ICU::uc ICU::i18n)
