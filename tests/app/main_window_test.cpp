@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "demo_site/demo_site.h"
+#include "support/gui_test.h"
 #include "web/fetch_hooks.h"
 
 namespace {
@@ -30,19 +31,14 @@ struct MessageBoxAnswer {
 };
 
 void answerNextMessageBox(QObject* owner, MessageBoxAnswer& answer, QMessageBox::StandardButton button) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, &answer, button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        answer.seen = true;
-        answer.title = box->windowTitle();
-        answer.text = box->text();
-        box->button(button)->click();
-        timer->stop();
-        timer->deleteLater();
-    });
-    timer->start();
+    testsupport::handleNextModal<QMessageBox>(
+        [&answer, button](QMessageBox* box) {
+            answer.seen = true;
+            answer.title = box->windowTitle();
+            answer.text = box->text();
+            box->button(button)->click();
+        },
+        owner);
 }
 
 }  // namespace

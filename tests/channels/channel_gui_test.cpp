@@ -7,34 +7,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineView>
-#include <functional>
 #include <memory>
 
 #include "app/channel_controller.h"
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "demo_site/demo_site.h"
+#include "support/gui_test.h"
 #include "web/fetch_hooks.h"
 
-namespace {
-
-// Runs handle on the first modal dialog that shows up, from inside its own event loop.
-void handleNextModal(std::function<void(QDialog*)> handle) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(dialog);
-    });
-    timer->start();
-}
-
-}  // namespace
+using testsupport::handleNextModal;
 
 class ChannelGuiTest : public QObject {
     Q_OBJECT
@@ -173,7 +156,7 @@ private slots:
 
         bool seen = false, pinnedWhileOpen = true;
         QString captionWhileOpen, monitorWhileOpen;
-        handleNextModal([&](QDialog* films) {
+        handleNextModal<QDialog>([&](QDialog* films) {
             seen = true;
             pinnedWhileOpen = m_window->isAlwaysOnTop();
             captionWhileOpen = pinCaption();

@@ -14,7 +14,7 @@
 #include "app/play_controller.h"
 #include "platform/qt_text.h"
 #include "play_fixture.h"
-#include "web/fetch_hooks.h"
+#include "support/gui_test.h"
 
 using playtest::setClipboard;
 
@@ -233,19 +233,6 @@ void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     QCOMPARE(box->text(), QString());
 }
 
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    playtest::isolateHome(home);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    web::setEventPump([] { QCoreApplication::processEvents(); });
-    int result = 0;
-    {
-        ClipboardWatchTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    web::setEventPump(nullptr);
-    return result;
-}
+TAVOLI_GUI_TEST_MAIN(ClipboardWatchTest)
 
 #include "clipboard_watch_test.moc"

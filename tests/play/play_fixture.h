@@ -1,6 +1,7 @@
 #pragma once
 // The real main window against the demo site on 127.0.0.1, with the watch history
-// in a temporary folder, for the play-flow tests.
+// in a temporary folder, for the play-flow tests; main() comes from TAVOLI_GUI_TEST_MAIN, which
+// also keeps the test out of the user's home.
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,18 +15,9 @@
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "demo_site/demo_site.h"
+#include "support/gui_test.h"
 
 namespace playtest {
-
-// Run before the QApplication exists: keeps the test's desktop launcher, profile and
-// history out of the user's home, and points the program at the demo site.
-inline void isolateHome(const QTemporaryDir& home) {
-    QByteArray path = home.path().toUtf8();
-    qputenv("HOME", path);
-    qputenv("XDG_CONFIG_HOME", path + "/.config");
-    qputenv("XDG_DATA_HOME", path + "/.local/share");
-    qputenv("XDG_CACHE_HOME", path + "/.cache");
-}
 
 struct PlayFixture {
     PlayFixture() {

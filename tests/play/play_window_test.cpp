@@ -9,6 +9,7 @@
 #include "app/play_controller.h"
 #include "platform/qt_text.h"
 #include "play_fixture.h"
+#include "support/gui_test.h"
 #include "web/fetch_hooks.h"
 
 using Lines = std::vector<std::string>;
@@ -180,19 +181,6 @@ void PlayWindowTest::pageWithoutTheFormStillRecords() {
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("ftp://h/later.mkv"), kArrival);
 }
 
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    playtest::isolateHome(home);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    web::setEventPump([] { QCoreApplication::processEvents(); });
-    int result = 0;
-    {
-        PlayWindowTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    web::setEventPump(nullptr);
-    return result;
-}
+TAVOLI_GUI_TEST_MAIN(PlayWindowTest)
 
 #include "play_window_test.moc"

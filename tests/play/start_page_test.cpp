@@ -7,7 +7,7 @@
 
 #include "app/play_controller.h"
 #include "play_fixture.h"
-#include "web/fetch_hooks.h"
+#include "support/gui_test.h"
 
 class StartPageTest : public QObject {
     Q_OBJECT
@@ -48,19 +48,6 @@ void StartPageTest::unreachablePlayerPageStillStarts() {
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
 }
 
-int main(int argc, char** argv) {
-    QTemporaryDir home;
-    playtest::isolateHome(home);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    web::setEventPump([] { QCoreApplication::processEvents(); });
-    int result = 0;
-    {
-        StartPageTest test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    web::setEventPump(nullptr);
-    return result;
-}
+TAVOLI_GUI_TEST_MAIN(StartPageTest)
 
 #include "start_page_test.moc"

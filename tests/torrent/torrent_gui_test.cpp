@@ -9,38 +9,22 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWebEngineView>
-#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/program_state.h"
 #include "app/torrent_controller.h"
 #include "demo_site/demo_site.h"
+#include "support/gui_test.h"
 #include "torrent/torrent_fixtures.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
 using fixtures::TorrentKind;
+using testsupport::handleNextModal;
 
 namespace {
-
-// Runs handle on the first modal widget of type T that shows up, from inside its own event
-// loop, so the test can trigger a handler that opens a dialog with exec() synchronously.
-template <typename T>
-void handleNextModal(std::function<void(T*)> handle) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!widget) return;
-        timer->stop();
-        timer->deleteLater();
-        handle(widget);
-    });
-    timer->start();
-}
 
 struct SeenBox {
     bool seen = false;
