@@ -8,6 +8,7 @@
 #include "app/program_state.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
+#include "platform/rendering.h"
 #include "web/fetch_hooks.h"
 
 namespace {
@@ -31,6 +32,7 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    platform::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavoli"));
