@@ -60,19 +60,16 @@ void ChannelController::chooseChannel(const QString& itemText) {
 }
 
 void ChannelController::togglePin() {
-    QPushButton* pin = m_window.pinButton();
-    if (pin->text() == QString::fromUtf8(mainwindow::kPinOff)) {
-        pin->setText(QString::fromUtf8(mainwindow::kPinOn));
-        m_window.setAlwaysOnTop(true);
-    } else if (pin->text() == QString::fromUtf8(mainwindow::kPinOn)) {
-        pin->setText(QString::fromUtf8(mainwindow::kPinOff));
-        m_window.setAlwaysOnTop(false);
-    }
+    // The caption is the state: a caption that is neither changes nothing.
+    const QString caption = m_window.pinButton()->text();
+    if (caption == QString::fromUtf8(mainwindow::kPinOff))
+        m_window.setPinned(true);
+    else if (caption == QString::fromUtf8(mainwindow::kPinOn))
+        m_window.setPinned(false);
 }
 
 void ChannelController::unpin() {
-    m_window.setAlwaysOnTop(false);
-    m_window.pinButton()->setText(QString::fromUtf8(mainwindow::kPinOff));
+    m_window.setPinned(false);
 }
 
 void ChannelController::searchFilms() {

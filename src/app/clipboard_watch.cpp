@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/main_window_units.h"
 #include "app/play_rules.h"
 #include "platform/qt_text.h"
 
 namespace {
-const QString kOn = QStringLiteral("监控开");
-const QString kOff = QStringLiteral("监控关");
+const QString kOn = QString::fromUtf8(mainwindow::kMonitorOn);
+const QString kOff = QString::fromUtf8(mainwindow::kMonitorOff);
 }  // namespace
 
 ClipboardWatch::ClipboardWatch(QPushButton* monitor, QLineEdit* latestText, QTimer* poll, QObject* parent)

@@ -239,8 +239,7 @@ void MainWindow::trayEvent(int kind) {
         hide();
         return;
     }
-    setAlwaysOnTop(true);
-    m_pinButton->setText(QString::fromUtf8(kPinOn));
+    setPinned(true);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     if (const QScreen* screen = this->screen()) {
         QRect frame = frameGeometry();
@@ -257,6 +256,11 @@ void MainWindow::setAlwaysOnTop(bool on) {
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, on);  // re-creates the native window, hiding it
     if (wasVisible) show();
+}
+
+void MainWindow::setPinned(bool on) {
+    setAlwaysOnTop(on);
+    m_pinButton->setText(QString::fromUtf8(on ? kPinOn : kPinOff));
 }
 
 bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

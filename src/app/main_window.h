@@ -56,6 +56,8 @@ public:
     // and the tray restore switch it.
     void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
+    // Always-on-top with the pin button's caption ("置顶开"/"置顶关") following it.
+    void setPinned(bool on);
 
     // Navigates the hidden side browser to the maker's cloud page and hides it, as
     // done after the film list and history windows close.

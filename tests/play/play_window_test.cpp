@@ -26,10 +26,6 @@ std::string gbk(const char* utf8) {
     return web::Utf8ToGbk(utf8);
 }
 
-std::string toStd(const QString& s) {
-    return s.toStdString();
-}
-
 QString describe(const Lines& lines) {
     QStringList out;
     for (const std::string& l : lines) out << fromGbk(l);
