@@ -1,0 +1,52 @@
+#pragma once
+// The command line: `tavoli [ADDRESS|FILE]...`. Each argument is a local .torrent file
+// (a path or a file:// URL), imported and played as the B T button does, or a play
+// address, written into 地址 and played as 播放 does. Anything else is refused before
+// anything changes. The same requests travel to an instance already running, so their
+// wire form and its check live here too.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace cli {
+
+enum class OpenKind { PlayAddress, TorrentFile };
+
+struct OpenRequest {
+    OpenKind kind;
+    QString text;  // the address as given, or the torrent's absolute, clean path
+    bool operator==(const OpenRequest&) const = default;
+};
+
+enum class PathKind { Missing, RegularFile, Folder, Other };
+// What is at an absolute path; the real one is probePath, tests give a table.
+using PathProbe = std::function<PathKind(const QString& absolutePath)>;
+PathKind probePath(const QString& absolutePath);
+
+struct CommandLine {
+    enum class Outcome { Open, ShowHelp, ShowVersion, Refuse };
+    Outcome outcome = Outcome::Open;
+    QList<OpenRequest> requests;  // Open: in the order given, possibly none
+    QString text;                 // the help, the version line, or why an argument was refused
+};
+
+// The address box holds at most this many characters, and so does one argument.
+inline constexpr qsizetype kMaxArgumentLength = 32767;
+
+// arguments as QCoreApplication::arguments() gives them, the program first. Relative
+// paths are taken from workingDirectory. Reads nothing but what probe says.
+CommandLine parseCommandLine(const QStringList& arguments, const QString& workingDirectory,
+                             const PathProbe& probe);
+
+// Whether the play rules play this text: one of the play prefixes, or a BitTorrent info
+// hash of 40 hexadecimal digits, bare or with "/" and a one- or two-digit file index.
+bool isPlayAddress(const QString& text);
+
+// The message a second start sends to the running instance, and its strict reading
+// there: a message that is malformed, or whose requests the sender could not have made
+// (a relative path, a folder, an address that does not play), gives nothing.
+QByteArray encodeRequests(const QList<OpenRequest>& requests);
+std::optional<QList<OpenRequest>> decodeRequests(const QByteArray& message, const PathProbe& probe);
+
+}  // namespace cli
