@@ -2,13 +2,13 @@
 // the same page; the run ends by printing how much slower the fetch is (goal: within 1.2x).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
 
 #include <cstdio>
 #include <map>
 #include <set>
 #include <thread>
 
+#include "support/http_server.h"
 #include "web/page_fetch.h"
 
 namespace {
@@ -87,16 +87,9 @@ private:
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    httplib::Server server;
-    // Without this the server's small header write and the body meet Nagle and delayed ACKs, and
-    // a 40 ms wait swamps what is measured.
-    server.set_tcp_nodelay(true);
-    server.Get("/page.html", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content(kPage, "text/html");
-    });
-    g_port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
+    testsupport::HttpServer server;
+    server.setPage("/page.html", kPage);
+    g_port = server.port();
 
     // Whichever transfer ran first used to pay for the cold server and sockets; warm both up.
     for (int round = 0; round < 30; ++round) {
@@ -121,8 +114,6 @@ int main(int argc, char** argv) {
     if (fetch > 0 && bareSmallReads > 0)
         std::printf("FetchPageText / bare libcurl with 1,024-byte reads: %.2fx\n", fetch / bareSmallReads);
 
-    server.stop();
-    serving.join();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -15,6 +17,19 @@ constexpr int kWaitSliceMs = 20;  // how long one poll may block before the even
 
 long g_connectSeconds = 20;
 long g_stallSeconds = 30;
+// Lock-free, so a signal handler may set it.
+std::atomic<bool> g_aborted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Only the part of a header block that could ever fit the caller's buffer is worth keeping.
+constexpr size_t kHeaderBlockKeep = 4096;
+
+// A reply being filled, with the limit its body must stay under.
+struct Receiving {
+    Reply* reply;
+    size_t maxBodyBytes;
+    bool overCap = false;
+};
 
 // One cookie store for the whole process, as a browser has. The lock is recursive because an
 // event handler run by the pump may start a fetch of its own.
@@ -55,34 +70,91 @@ struct ListFreer {
 };
 using HeaderList = std::unique_ptr<curl_slist, ListFreer>;
 
-// An easy handle wired to the shared cookie store with the engine switched on.
-Easy cookieAwareHandle() {
+// An easy handle wired to the shared cookie store, with the engine that sends and files
+// cookies switched on unless asked otherwise.
+Easy cookieAwareHandle(bool engine = true) {
     Easy easy(curl_easy_init());
     if (easy) {
         curl_easy_setopt(easy.get(), CURLOPT_SHARE, cookieShare().handle);
-        curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
+        if (engine) curl_easy_setopt(easy.get(), CURLOPT_COOKIEFILE, "");
     }
     return easy;
 }
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* reply = static_cast<Reply*>(user);
-    reply->body.append(data, size * count);
+    auto* receiving = static_cast<Receiving*>(user);
+    const size_t length = size * count;
+    // Past the cap the page is not one anybody reads: stop before holding more.
+    if (length > receiving->maxBodyBytes - std::min(receiving->maxBodyBytes, receiving->reply->body.size())) {
+        receiving->overCap = true;
+        return 0;
+    }
+    receiving->reply->body.append(data, length);
     // The windows get their turn between pieces, as they do while the transfer waits.
     pumpEvents();
-    return size * count;
+    return g_aborted ? 0 : length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* reply = static_cast<Reply*>(user);
+    auto* reply = static_cast<Receiving*>(user)->reply;
     std::string_view line(data, size * count);
     // Interim answers (100 Continue) come first; only the last response's block is kept.
     if (line.starts_with("HTTP/")) {
         reply->headerBlock.clear();
         reply->gotHeaders = true;
     }
-    reply->headerBlock.append(line);
+    if (reply->headerBlock.size() < kHeaderBlockKeep) reply->headerBlock.append(line);
     return size * count;
+}
+
+long millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    if (deadline == steady_clock::time_point::max()) return 0;  // curl: no limit
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+    return std::max<long>(1, static_cast<long>(std::min<long long>(left, 1L << 30)));
+}
+
+// One stored cookie in curl's Netscape line form.
+struct NetscapeCookie {
+    std::string domain;
+    bool subdomains = false;
+    std::string path;
+    bool secure = false;
+    long long expires = 0;
+    std::string name;
+    std::string value;
+};
+
+bool parseNetscapeLine(std::string line, NetscapeCookie& cookie) {
+    constexpr std::string_view kHttpOnly = "#HttpOnly_";
+    if (line.starts_with(kHttpOnly)) line.erase(0, kHttpOnly.size());
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    if (fields.size() < 7) return false;
+    cookie.domain = fields[0];
+    cookie.subdomains = fields[1] == "TRUE";
+    cookie.path = fields[2];
+    cookie.secure = fields[3] == "TRUE";
+    cookie.expires = std::atoll(fields[4].c_str());
+    cookie.name = fields[5];
+    cookie.value = fields[6];
+    return true;
+}
+
+bool domainMatches(const NetscapeCookie& cookie, const std::string& host) {
+    std::string domain = cookie.domain;
+    if (domain.starts_with('.')) domain.erase(0, 1);
+    if (curl_strequal(domain.c_str(), host.c_str())) return true;
+    return cookie.subdomains && host.size() > domain.size() && host[host.size() - domain.size() - 1] == '.' &&
+           curl_strequal(host.c_str() + host.size() - domain.size(), domain.c_str());
+}
+
+bool pathMatches(const std::string& cookiePath, const std::string& path) {
+    if (!path.starts_with(cookiePath)) return false;
+    return path.size() == cookiePath.size() || cookiePath.ends_with('/') || path[cookiePath.size()] == '/';
 }
 
 HeaderList buildHeaders(const Exchange& exchange) {
@@ -107,7 +179,12 @@ HeaderList buildHeaders(const Exchange& exchange) {
 
 Reply perform(const Exchange& exchange) {
     Reply reply;
-    Easy easy = cookieAwareHandle();
+    if (g_aborted || std::chrono::steady_clock::now() >= exchange.deadline) {
+        reply.cutOff = true;
+        return reply;
+    }
+    Receiving receiving{&reply, exchange.maxBodyBytes};
+    Easy easy = cookieAwareHandle(exchange.storedCookies);
     if (!easy) return reply;
     CURL* e = easy.get();
     HeaderList headers = buildHeaders(exchange);
@@ -124,13 +201,14 @@ Reply perform(const Exchange& exchange) {
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, g_connectSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, g_stallSeconds);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millisecondsLeft(exchange.deadline));
     // An empty proxy also keeps curl from taking one from the environment.
     std::string proxy = exchange.proxy.empty() ? std::string() : "http://" + exchange.proxy;
     curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &receiving);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &reply);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &receiving);
     if (exchange.post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
@@ -143,6 +221,7 @@ Reply perform(const Exchange& exchange) {
     int running = 1;
     while (running) {
         pumpEvents();
+        if (g_aborted) break;
         if (curl_multi_perform(multi, &running) != CURLM_OK) break;
         if (running && curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK) break;
     }
@@ -154,7 +233,8 @@ Reply perform(const Exchange& exchange) {
     curl_multi_remove_handle(multi, e);
     curl_multi_cleanup(multi);
 
-    reply.completed = result == CURLE_OK;
+    reply.completed = result == CURLE_OK && !g_aborted;
+    reply.cutOff = g_aborted || receiving.overCap || result == CURLE_OPERATION_TIMEDOUT;
     curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &reply.status);
     char* location = nullptr;
     if (reply.completed && reply.status / 100 == 3 &&
@@ -182,6 +262,61 @@ std::vector<std::string> cookieStoreLines() {
         curl_slist_free_all(list);
     }
     return lines;
+}
+
+std::string storedCookiesFor(const std::string& url) {
+    CURLU* parts = curl_url();
+    std::string host, path = "/";
+    bool https = false;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* text = nullptr;
+        if (curl_url_get(parts, CURLUPART_HOST, &text, 0) == CURLUE_OK) host = text;
+        curl_free(text);
+        text = nullptr;
+        if (curl_url_get(parts, CURLUPART_PATH, &text, 0) == CURLUE_OK) path = text;
+        curl_free(text);
+        text = nullptr;
+        if (curl_url_get(parts, CURLUPART_SCHEME, &text, 0) == CURLUE_OK)
+            https = std::string(text) == "https";
+        curl_free(text);
+    }
+    curl_url_cleanup(parts);
+    if (host.empty()) return {};
+
+    const long long now =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::vector<NetscapeCookie> matching;
+    for (const std::string& line : cookieStoreLines()) {
+        NetscapeCookie cookie;
+        if (!parseNetscapeLine(line, cookie)) continue;
+        if (cookie.expires != 0 && cookie.expires <= now) continue;
+        if (cookie.secure && !https) continue;
+        if (!domainMatches(cookie, host) || !pathMatches(cookie.path, path)) continue;
+        matching.push_back(cookie);
+    }
+    // The more specific path first, as browsers send them.
+    std::stable_sort(matching.begin(), matching.end(), [](const NetscapeCookie& a, const NetscapeCookie& b) {
+        return a.path.size() > b.path.size();
+    });
+    std::string text;
+    for (const NetscapeCookie& cookie : matching) {
+        if (!text.empty()) text += "; ";
+        text += cookie.name + "=" + cookie.value;
+    }
+    return text;
+}
+
+void abortAll() {
+    g_aborted = true;
+}
+
+void allowAgain() {
+    g_aborted = false;
+}
+
+bool aborted() {
+    return g_aborted;
 }
 
 long long parseHttpDate(const std::string& date) {

@@ -2,6 +2,8 @@
 // The one place the web library reaches libcurl: a single HTTP exchange (no redirect following)
 // over the process-wide cookie store, driven through the multi interface so the event pump runs
 // while it waits.
+#include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,11 @@ struct Exchange {
     std::string body;                      // POST body; sent only when post is true
     std::vector<std::string> headerLines;  // each "Name: value", without CR LF
     std::string proxy;                     // "host:port", empty for none
+    // Off when the caller's header lines already carry every cookie to send: the store then
+    // neither adds a Cookie line of its own nor files the answer's cookies (the caller does).
+    bool storedCookies = true;
+    std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::size_t maxBodyBytes = static_cast<std::size_t>(-1);
 };
 
 struct Reply {
@@ -22,6 +29,9 @@ struct Reply {
     std::string body;
     std::string headerBlock;  // status line and header lines of the last response, each with CR LF
     std::string redirectUrl;  // absolute target of a 3xx answer with a Location, else empty
+    // Ended early: past the deadline, without a byte for too long, over the body cap, or
+    // aborted. What arrived is not a page.
+    bool cutOff = false;
 };
 
 Reply perform(const Exchange& exchange);
@@ -40,6 +50,15 @@ void storeCookie(const StoredCookie& cookie);
 
 // The cookie store in curl's Netscape lines, for tests and diagnostics.
 std::vector<std::string> cookieStoreLines();
+
+// "name=value; ..." of the stored cookies a request to url would carry, longest path first;
+// "" when none.
+std::string storedCookiesFor(const std::string& url);
+
+// Ends every running transfer and each one started later at once (async-signal-safe).
+void abortAll();
+void allowAgain();
+bool aborted();
 
 // Seconds since 1970 of an HTTP date, -1 when it cannot be read.
 long long parseHttpDate(const std::string& date);

@@ -73,10 +73,16 @@ bool lowerEquals(std::string_view a, std::string_view lower) {
     return true;
 }
 
+FetchLimits& limits() {
+    static FetchLimits current;
+    return current;
+}
+
 // Files a Set-Cookie line of the response for the host that sent it: value and attributes as
 // given, path "/" when the line names none. Lines naming a domain were already filed by the HTTP
-// layer under that domain.
-void storeResponseCookie(const std::string& host, const ResponseCookie& cookie) {
+// layer under that domain, unless its cookie engine was off for the exchange; they are then kept
+// for the answering host alone, which never reaches further than the line asked.
+void storeResponseCookie(const std::string& host, const ResponseCookie& cookie, bool engineFiledDomains) {
     transfer::StoredCookie stored;
     stored.host = host;
     stored.name = trimmed(cookie.name);
@@ -95,7 +101,7 @@ void storeResponseCookie(const std::string& host, const ResponseCookie& cookie) 
         std::string value =
             equals == std::string::npos ? std::string() : trimmed(attribute.substr(equals + 1));
         if (lowerEquals(key, "domain")) {
-            return;
+            if (engineFiledDomains) return;
         } else if (lowerEquals(key, "path") && value.starts_with('/')) {
             stored.path = value;
         } else if (lowerEquals(key, "secure")) {
@@ -151,19 +157,39 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     std::string proxyText = proxy.value_or("");
     bool proxyGiven = proxyText.find_first_not_of(' ') != std::string::npos;
 
+    const FetchLimits limit = limits();
     transfer::Exchange exchange;
+    exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
+    exchange.maxBodyBytes = limit.maxBodyBytes;
     exchange.url =
         (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
     exchange.post = method == Method::Post;
     exchange.body = body;
-    exchange.headerLines = SplitHeaderLines(BuildHeaderText(address, extra, method, body, cookieText));
     // The proxy list names a proxy for http only.
     exchange.proxy = proxyGiven && !https ? proxyText : std::string();
+    // HTTP allows one Cookie line: the caller's cookies and the stored ones for the address go
+    // out together where the header text puts its cookie line.
+    auto setCookieLines = [&](const std::string& callerCookies) {
+        std::string all = callerCookies;
+        exchange.storedCookies = callerCookies.empty();
+        if (!callerCookies.empty()) {
+            const std::string stored = transfer::storedCookiesFor(exchange.url);
+            if (!stored.empty()) all += "; " + stored;
+        }
+        exchange.headerLines = SplitHeaderLines(
+            BuildHeaderText(address, extra, exchange.post ? Method::Post : Method::Get, body, all));
+    };
+    setCookieLines(cookieText);
 
     transfer::Reply reply;
     for (int hop = 0;; ++hop) {
         reply = transfer::perform(exchange);
+        if (reply.cutOff) break;
         if (reply.redirectUrl.empty() || hop == kMaxRedirects) break;
+        if (!exchange.storedCookies) {
+            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+                storeResponseCookie(host, cookie, false);
+        }
         const std::string target = reply.redirectUrl;
         const std::string targetHost = UrlHost(target);
         const bool targetHttps = target.starts_with("https://");
@@ -171,18 +197,22 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
         if (exchange.post && reply.status != 307 && reply.status != 308) exchange.post = false;
         // The caller's cookies belong to the host they were meant for.
         const std::string hopCookies = targetHost == host ? cookieText : std::string();
-        exchange.headerLines = SplitHeaderLines(
-            BuildHeaderText(address, extra, exchange.post ? Method::Post : Method::Get, body, hopCookies));
         exchange.url = target;
         exchange.proxy = proxyGiven && !targetHttps ? proxyText : std::string();
+        setCookieLines(hopCookies);
         host = targetHost;
     }
 
+    // A fetch cut off (too slow, too long, too large, or aborted for quitting) has no page.
+    if (reply.cutOff) {
+        if (responseHeaders) *responseHeaders = spaces;
+        return {};
+    }
     const bool fits = headerBlockFits(reply);
     if (responseHeaders) *responseHeaders = fits ? reply.headerBlock : spaces;
     if (fits) {
         for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
-            storeResponseCookie(host, cookie);
+            storeResponseCookie(host, cookie, exchange.storedCookies);
     }
 
     switch (bodyConversion.value_or(0)) {
@@ -203,7 +233,31 @@ std::string FetchPageText(std::string_view url) {
 }
 
 void setFetchTimeouts(long connectSeconds, long stallSeconds) {
-    transfer::setTimeouts(connectSeconds, stallSeconds);
+    FetchLimits changed = limits();
+    changed.connectSeconds = connectSeconds;
+    changed.stallSeconds = stallSeconds;
+    setFetchLimits(changed);
+}
+
+void setFetchLimits(const FetchLimits& limit) {
+    limits() = limit;
+    transfer::setTimeouts(limit.connectSeconds, limit.stallSeconds);
+}
+
+FetchLimits fetchLimits() {
+    return limits();
+}
+
+void abortAllFetches() {
+    transfer::abortAll();
+}
+
+void allowFetchesAgain() {
+    transfer::allowAgain();
+}
+
+bool fetchesAborted() {
+    return transfer::aborted();
 }
 
 }  // namespace web

@@ -1,5 +1,6 @@
 #pragma once
 // The synchronous HTTP page fetch every page the program reads itself goes through.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,23 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式 
 // Plain GET; the body up to its first zero byte, "" on failure.
 std::string FetchPageText(std::string_view url);
 
-// Time-outs of every fetch: connecting, and the longest wait without a single byte arriving.
-// Defaults 20 s and 30 s, like a browser's; tests shorten them.
+// Limits every fetch keeps, so a hostile or broken site can neither hold the program nor fill
+// its memory: a fetch that breaks one gives "". Tests lower them.
+struct FetchLimits {
+    long connectSeconds = 20;
+    long stallSeconds = 30;  // the longest wait without a single byte arriving
+    long totalSeconds = 60;  // the whole fetch, redirects included, as a browser gives up
+    std::size_t maxBodyBytes = 16 * 1024 * 1024;  // far above any real page
+};
+void setFetchLimits(const FetchLimits& limits);
+FetchLimits fetchLimits();
+// Changes the first two limits only.
 void setFetchTimeouts(long connectSeconds, long stallSeconds);
+
+// For quitting: every running fetch ends promptly with "", and every later one at once. Safe to
+// call from a signal handler. allowFetchesAgain() undoes it (tests).
+void abortAllFetches();
+void allowFetchesAgain();
+bool fetchesAborted();
 
 }  // namespace web

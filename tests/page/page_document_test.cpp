@@ -9,9 +9,9 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "page/fixture_server.h"
 #include "page/page_bridge.h"
 #include "page/page_document.h"
+#include "support/http_server.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ class PageDocumentTest : public QObject {
     Q_OBJECT
 
 private:
-    FixtureServer m_server;
-    FixtureServer m_otherSite;  // another port is another origin
+    testsupport::HttpServer m_server;
+    testsupport::HttpServer m_otherSite;  // another port is another origin
     std::unique_ptr<QWebEngineView> m_view;
 
     QWebEnginePage* page() { return m_view->page(); }
@@ -115,13 +115,13 @@ private slots:
         QCOMPARE(lists.pageFrameBodies.count(), 1);
         QCOMPARE(lists.pageDivs.count(), 1);
 
-        const size_t before = m_server.seen("/play").size();
+        const size_t before = m_server.requests("/play").size();
         QVERIFY(lists.pageTextInputs.select("inputurl"));
         QVERIFY(lists.pageTextInputs.setValue("http://example.test/film.mp4"));
         QVERIFY(lists.pageButtons.select("playsubmit"));
         lists.pageButtons.click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.seen("/play").size(), before + 1, 10000);
-        QCOMPARE(formValue(m_server.seen("/play").back().query, "inputurl"),
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/play").size(), before + 1, 10000);
+        QCOMPARE(formValue(m_server.requests("/play").back().query, "inputurl"),
                  std::string("http://example.test/film.mp4"));
     }
 
@@ -159,8 +159,8 @@ private slots:
         lists.pageTextInputs.select("inputurl");
         lists.pageTextInputs.setValue("ed2k://|file|a|1|h|/");
         lists.pageButtons.click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.seen("/from-input").size(), size_t(1), 10000);
-        QCOMPARE(m_server.seen("/from-button").size(), size_t(0));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/from-input").size(), size_t(1), 10000);
+        QCOMPARE(m_server.requests("/from-button").size(), size_t(0));
     }
 
     void kindsFollowTheWrittenType() {
@@ -202,11 +202,11 @@ private slots:
         QCOMPARE(lists.pageTextInputs.value(), address);
         QCOMPARE(page()->title(), QStringLiteral("player"));
 
-        const size_t before = m_server.seen("/play").size();
+        const size_t before = m_server.requests("/play").size();
         lists.pageButtons.select("playsubmit");
         lists.pageButtons.click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.seen("/play").size(), before + 1, 10000);
-        QCOMPARE(formValue(m_server.seen("/play").back().query, "inputurl"), address);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/play").size(), before + 1, 10000);
+        QCOMPARE(formValue(m_server.requests("/play").back().query, "inputurl"), address);
     }
 
     // Line and paragraph separators cannot be written in GBK; the transport itself keeps them.
@@ -265,10 +265,10 @@ private slots:
         SharedElementLists lists;
         PageDocument document(lists);
         QVERIFY(document.attach(page()));
-        const size_t before = m_server.seen("/layer1").size();
+        const size_t before = m_server.requests("/layer1").size();
         QVERIFY(lists.pageDivs.select("layer1"));
         lists.pageDivs.click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_server.seen("/layer1").size(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/layer1").size(), before + 1, 10000);
     }
 
     void aFailedAttachLeavesThePreviousLists() {

@@ -7,22 +7,22 @@
 #include <chrono>
 #include <string>
 
-#include "request_capture_server.h"
+#include "support/http_server.h"
 
 namespace {
 
 using namespace std::string_literals;
-using webtest::answer;
-using webtest::CannedAnswer;
-using webtest::CapturedRequest;
-using webtest::RequestCaptureServer;
+using testsupport::answer;
+using testsupport::HttpAnswer;
+using testsupport::HttpRequest;
+using testsupport::HttpServer;
 
 const std::string kAcceptLine =
     "Accept: image/gif, image/bmp, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";
 const std::string kUserAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)\r\n";
 
-CannedAnswer okPage(const CapturedRequest&) {
+HttpAnswer okPage(const HttpRequest&) {
     return answer(200, "page");
 }
 
@@ -40,7 +40,7 @@ private:
 };
 
 TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
-    RequestCaptureServer server(okPage);
+    HttpServer server(okPage);
     const std::string url = server.base() + "/page.html";
     EXPECT_EQ(web::FetchPageText(" " + url + " "), "page");
     ASSERT_EQ(server.requests().size(), 1u);
@@ -54,7 +54,7 @@ TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
 }
 
 TEST(PageFetchRequest, PostWithBodyAndCookiesGoesOnTheWireExactly) {
-    RequestCaptureServer server(okPage);
+    HttpServer server(okPage);
     const std::string url = "http://" + server.base() + "/form.asp?x=1";
     EXPECT_EQ(web::网页_访问(url, 1, {}, {}, "k=v"s, "a=1"s), "page");
     ASSERT_EQ(server.requests().size(), 1u);
@@ -103,7 +103,7 @@ TEST(PageFetchRequest, HeaderTextCases) {
          "X-A: 1\r\nX-B: 2\r\n" + defaults + "\r\n"},
     };
     for (const HeaderCase& c : cases) {
-        RequestCaptureServer server(okPage);
+        HttpServer server(okPage);
         const std::string url = "http://" + server.base() + "/h";
         web::网页_访问(url, c.method, {}, c.extraHeaders, c.postData, c.cookies);
         ASSERT_EQ(server.requests().size(), 1u) << c.name;
@@ -115,14 +115,14 @@ TEST(PageFetchRequest, HeaderTextCases) {
 }
 
 TEST(PageFetchRequest, UnsafeBytesInThePathAreEscapedOthersGoAsGiven) {
-    RequestCaptureServer server(okPage);
+    HttpServer server(okPage);
     web::FetchPageText("http://" + server.base() + "/a b/\xC4\xE3.html?q=%C4%E3");
     ASSERT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(server.requests()[0].path, "/a%20b/%C4%E3.html?q=%C4%E3");
+    EXPECT_EQ(server.requests()[0].target, "/a%20b/%C4%E3.html?q=%C4%E3");
 }
 
 TEST(PageFetchRequest, BadMethodShowsTheNoticeAndSendsNothing) {
-    RequestCaptureServer server(okPage);
+    HttpServer server(okPage);
     std::string message, title;
     int style = -1;
     web::setNoticeHook([&](const std::string& m, int s, const std::string& t) {
@@ -154,20 +154,20 @@ TEST(PageFetchResponse, BodiesOfEveryShape) {
         {"large", std::string(300000, 'z'), std::string(300000, 'z')},
     };
     for (const BodyCase& c : cases) {
-        RequestCaptureServer server([&](const CapturedRequest&) { return answer(200, c.body); });
+        HttpServer server([&](const HttpRequest&) { return answer(200, c.body); });
         EXPECT_EQ(web::FetchPageText(server.base() + "/b"), c.pageText) << c.name;
         EXPECT_EQ(web::网页_访问(server.base() + "/b"), c.body) << c.name << " (byte array)";
     }
 }
 
 TEST(PageFetchResponse, ErrorStatusBodyIsThePage) {
-    RequestCaptureServer server([](const CapturedRequest&) { return answer(404, "not here"); });
+    HttpServer server([](const HttpRequest&) { return answer(404, "not here"); });
     EXPECT_EQ(web::FetchPageText(server.base() + "/missing.html"), "not here");
 }
 
 TEST(PageFetchResponse, ChunkedBodyIsJoined) {
-    RequestCaptureServer server([](const CapturedRequest&) {
-        return CannedAnswer{
+    HttpServer server([](const HttpRequest&) {
+        return HttpAnswer{
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
             "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"};
     });
@@ -176,16 +176,16 @@ TEST(PageFetchResponse, ChunkedBodyIsJoined) {
 
 TEST(PageFetchResponse, PumpRunsBeforeEveryPieceOfTheBody) {
     const std::string body(64 * 1024, 'p');
-    RequestCaptureServer server([&](const CapturedRequest&) { return answer(200, body); });
+    HttpServer server([&](const HttpRequest&) { return answer(200, body); });
     PumpCounter pump;
     EXPECT_EQ(web::FetchPageText(server.base() + "/big"), body);
     EXPECT_GE(pump.calls(), 64) << "pieces are at most 1,024 bytes and each is preceded by a pump";
 }
 
 TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/old") return answer(302, "moved", "Location: /new?x=1\r\n");
-        return answer(200, "target " + r.path);
+        return answer(200, "target " + r.target);
     });
     std::string headers;
     EXPECT_EQ(web::网页_访问(server.base() + "/old", {}, {}, {}, {}, {}, {}, &headers), "target /new?x=1");
@@ -193,7 +193,7 @@ TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
 }
 
 TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/post") return answer(302, "", "Location: /done\r\n");
         return answer(200, r.method);
     });
@@ -205,7 +205,7 @@ TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
 }
 
 TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/post") return answer(307, "", "Location: /again\r\n");
         return answer(200, r.raw.substr(r.raw.find("\r\n\r\n") + 4));
     });
@@ -213,15 +213,14 @@ TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
 }
 
 TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
-    RequestCaptureServer server(
-        [](const CapturedRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
+    HttpServer server([](const HttpRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
     EXPECT_EQ(web::FetchPageText(server.base() + "/loop"), "again");
     EXPECT_LE(server.requests().size(), 12u);
 }
 
 TEST(PageFetchResponse, HeaderBlockAndItsSizeLimit) {
     const std::string longValue(2100, 'h');
-    RequestCaptureServer server([&](const CapturedRequest& r) {
+    HttpServer server([&](const HttpRequest& r) {
         if (r.path == "/long") return answer(200, "body", "X-Long: " + longValue + "\r\n");
         return answer(200, "body", "X-Short: 1\r\n");
     });
@@ -234,7 +233,7 @@ TEST(PageFetchResponse, HeaderBlockAndItsSizeLimit) {
 }
 
 TEST(PageFetchResponse, BodyConversions) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/utf8") return answer(200, "\xE4\xBD\xA0!");
         return answer(200, "\xB9\x71\xBC\x76");
     });
@@ -243,14 +242,14 @@ TEST(PageFetchResponse, BodyConversions) {
     EXPECT_EQ(web::网页_访问(server.base() + "/big5", {}, {}, {}, {}, {}, 0), "\xB9\x71\xBC\x76");
 }
 
-std::string cookieHeader(const CapturedRequest& request) {
+std::string cookieHeader(const HttpRequest& request) {
     size_t at = request.raw.find("\r\nCookie: ");
     if (at == std::string::npos) return "";
     return request.raw.substr(at + 10, request.raw.find("\r\n", at + 2) - at - 10);
 }
 
 TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/login") return answer(200, "in", "Set-Cookie: sid1=abc; path=/\r\n");
         return answer(200, "page");
     });
@@ -264,7 +263,7 @@ TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
 }
 
 TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/dir/set.html") return answer(200, "", "Set-Cookie: sid2=xyz\r\n");
         return answer(200, "page");
     });
@@ -276,7 +275,7 @@ TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
 }
 
 TEST(PageFetchCookies, ExpiredCookieIsRemoved) {
-    RequestCaptureServer server([](const CapturedRequest& r) {
+    HttpServer server([](const HttpRequest& r) {
         if (r.path == "/set") return answer(200, "", "Set-Cookie: sid3=1; path=/\r\n");
         if (r.path == "/clear") return answer(200, "", "Set-Cookie: sid3=; Max-Age=0; path=/\r\n");
         return answer(200, "");
@@ -290,8 +289,8 @@ TEST(PageFetchCookies, ExpiredCookieIsRemoved) {
 }
 
 TEST(PageFetchCookies, CallerCookiesAreNotCarriedToAnotherHostByARedirect) {
-    RequestCaptureServer target(okPage);
-    RequestCaptureServer origin([&](const CapturedRequest&) {
+    HttpServer target(okPage);
+    HttpServer origin([&](const HttpRequest&) {
         return answer(302, "", "Location: http://localhost:" + std::to_string(target.port()) + "/t\r\n");
     });
     EXPECT_EQ(web::网页_访问(origin.base() + "/r", 0, {}, {}, {}, "secret=1"s), "page");
@@ -299,11 +298,36 @@ TEST(PageFetchCookies, CallerCookiesAreNotCarriedToAnotherHostByARedirect) {
     EXPECT_EQ(target.requests()[0].raw.find("secret"), std::string::npos) << target.requests()[0].raw;
 }
 
+TEST(PageFetchCookies, CallerAndStoredCookiesShareOneLineWhereTheHeaderTextPutsIt) {
+    HttpServer server([](const HttpRequest& r) {
+        if (r.path == "/set") return answer(200, "", "Set-Cookie: sid5=stored; path=/\r\n");
+        return answer(200, "page", "Set-Cookie: sid6=later; path=/\r\n");
+    });
+    web::FetchPageText(server.url("/set"));
+    EXPECT_EQ(web::网页_访问(server.url("/both"), 0, {}, {}, {}, "a=1"s), "page");
+    const auto requests = server.requests("/both");
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& raw = requests[0].raw;
+    size_t lines = 0;
+    for (size_t at = raw.find("\r\nCookie:"); at != std::string::npos; at = raw.find("\r\nCookie:", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << raw;
+    // Cookies of earlier tests on this host may ride along; the caller's come first.
+    const std::string line = cookieHeader(requests[0]);
+    EXPECT_TRUE(line.starts_with("a=1; ")) << line;
+    EXPECT_NE(line.find("sid5=stored"), std::string::npos) << line;
+    EXPECT_TRUE(raw.ends_with("Accept-Language: zh-cn\r\nCookie: " + line + "\r\n\r\n")) << raw;
+
+    // The store still learns what such an answer sets.
+    web::FetchPageText(server.url("/after"));
+    EXPECT_NE(cookieHeader(server.requests("/after").at(0)).find("sid6=later"), std::string::npos);
+}
+
 TEST(PageFetchCookies, SecureCookieIsKeptSecure) {
     // curl counts loopback as a secure origin, so what goes on the wire to 127.0.0.1 cannot show
     // the rule; the store must carry the flag that keeps the cookie off plain HTTP elsewhere.
-    RequestCaptureServer server(
-        [](const CapturedRequest&) { return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n"); });
+    HttpServer server(
+        [](const HttpRequest&) { return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n"); });
     web::FetchPageText(server.base() + "/s");
     bool found = false;
     for (const std::string& line : web::transfer::cookieStoreLines()) {
@@ -320,8 +344,8 @@ TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
     PumpCounter pump;
     auto start = std::chrono::steady_clock::now();
     std::string headers;
-    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(webtest::closedPort()) + "/x", {}, {}, {}, {}, {},
-                             {}, &headers),
+    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x", {}, {}, {}, {},
+                             {}, {}, &headers),
               "");
     EXPECT_EQ(headers, std::string(2048, ' '));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
@@ -330,11 +354,105 @@ TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
 
 TEST(PageFetchFailure, StallingServerIsGivenUpWithThePumpRunningMeanwhile) {
     web::setFetchTimeouts(2, 2);
-    RequestCaptureServer server([](const CapturedRequest&) { return CannedAnswer{"", true}; });
+    HttpServer server([](const HttpRequest&) { return HttpAnswer{"", true}; });
     PumpCounter pump;
     EXPECT_EQ(web::FetchPageText(server.base() + "/stall"), "");
     web::setFetchTimeouts(20, 30);
     EXPECT_GE(pump.calls(), 20) << "the pump keeps running while nothing arrives";
+}
+
+// Lowers the fetch limits for one test and puts the defaults back after it.
+class ScopedLimits {
+public:
+    explicit ScopedLimits(web::FetchLimits limits) { web::setFetchLimits(limits); }
+    ~ScopedLimits() {
+        web::setFetchLimits(web::FetchLimits{});
+        web::allowFetchesAgain();
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST(PageFetchLimits, TricklingServerIsGivenUpAtTheOverallLimit) {
+    // A byte every 50 ms never trips the stall limit; only the overall one ends it.
+    ScopedLimits limits({.connectSeconds = 5, .stallSeconds = 30, .totalSeconds = 2});
+    HttpServer server([](const HttpRequest&) { return testsupport::fillerAnswer(100000, 50); });
+    PumpCounter pump;
+    const auto start = std::chrono::steady_clock::now();
+    std::string headers;
+    EXPECT_EQ(web::网页_访问(server.url("/slow"), {}, {}, {}, {}, {}, {}, &headers), "");
+    EXPECT_LT(secondsSince(start), 8.0);
+    EXPECT_EQ(headers, std::string(2048, ' '));
+    EXPECT_GE(pump.calls(), 10) << "the windows keep their turn while the bytes trickle in";
+}
+
+TEST(PageFetchLimits, OverallLimitCoversEveryRedirect) {
+    ScopedLimits limits({.connectSeconds = 5, .stallSeconds = 30, .totalSeconds = 2});
+    HttpServer server([](const HttpRequest& r) {
+        // Each hop answers just under a second late, so no single hop is slow.
+        testsupport::HttpAnswer hop = answer(302, "", "Location: /next" + r.path + "\r\n");
+        hop.delayMs = 700;
+        return hop;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(web::FetchPageText(server.url("/a")), "");
+    EXPECT_LT(secondsSince(start), 5.0);
+    EXPECT_LE(server.requests().size(), 4u);
+}
+
+TEST(PageFetchLimits, BodyOverTheCapGivesEmptyText) {
+    constexpr size_t kCap = 64 * 1024;
+    ScopedLimits limits({.maxBodyBytes = kCap});
+    struct Case {
+        const char* name;
+        size_t length;
+        bool announced;  // with Content-Length; else chunked, so only counting can catch it
+        bool kept;
+    };
+    const Case cases[] = {
+        {"exactly the cap", kCap, true, true},
+        {"one byte over", kCap + 1, true, false},
+        {"far over, chunked", 10 * kCap, false, false},
+    };
+    for (const Case& c : cases) {
+        HttpServer server([&](const HttpRequest&) {
+            if (c.announced) return testsupport::fillerAnswer(c.length);
+            std::string chunked =
+                "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
+            for (size_t sent = 0; sent < c.length; sent += 4096)
+                chunked += "1000\r\n" + std::string(4096, 'x') + "\r\n";
+            return testsupport::HttpAnswer{chunked + "0\r\n\r\n"};
+        });
+        PumpCounter pump;
+        const std::string text = web::FetchPageText(server.url("/big"));
+        EXPECT_EQ(text.size(), c.kept ? c.length : 0u) << c.name;
+        EXPECT_GE(pump.calls(), 1) << c.name;
+    }
+}
+
+TEST(PageFetchLimits, AbortEndsRunningFetchesAndRefusesLaterOnes) {
+    ScopedLimits limits({});
+    HttpServer server([](const HttpRequest& r) {
+        if (r.path == "/ok") return answer(200, "page");
+        return testsupport::HttpAnswer{"", true};
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int pumps = 0;
+    web::setEventPump([&] {
+        // Quitting arrives through an event handler while the fetch waits.
+        if (++pumps == 10) web::abortAllFetches();
+    });
+    EXPECT_EQ(web::FetchPageText(server.url("/stall")), "");
+    web::setEventPump(nullptr);
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_TRUE(web::fetchesAborted());
+
+    EXPECT_EQ(web::FetchPageText(server.url("/ok")), "") << "nothing new starts once quitting";
+    EXPECT_EQ(server.requests("/ok").size(), 0u);
+    web::allowFetchesAgain();
+    EXPECT_EQ(web::FetchPageText(server.url("/ok")), "page");
 }
 
 TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
@@ -347,7 +465,7 @@ TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
 }
 
 TEST(PageFetchRoute, HttpsGoesOverTlsToTheNamedPort) {
-    RequestCaptureServer server(okPage);
+    HttpServer server(okPage);
     EXPECT_EQ(web::FetchPageText("https://" + server.base() + "/secret"), "");
     ASSERT_EQ(server.requests().size(), 1u);
     ASSERT_FALSE(server.requests()[0].raw.empty());
@@ -355,8 +473,8 @@ TEST(PageFetchRoute, HttpsGoesOverTlsToTheNamedPort) {
 }
 
 TEST(PageFetchRoute, ProxyCarriesHttpOnly) {
-    RequestCaptureServer proxy(okPage);
-    RequestCaptureServer direct(okPage);
+    HttpServer proxy(okPage);
+    HttpServer direct(okPage);
     EXPECT_EQ(web::网页_访问("http://films.example/list.html", 0, proxy.base()), "page");
     ASSERT_EQ(proxy.requests().size(), 1u);
     EXPECT_TRUE(proxy.requests()[0].raw.starts_with("GET http://films.example/list.html HTTP/1.1\r\n"))
@@ -368,8 +486,8 @@ TEST(PageFetchRoute, ProxyCarriesHttpOnly) {
 }
 
 TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
-    RequestCaptureServer inner([](const CapturedRequest&) { return answer(200, "inner"); });
-    RequestCaptureServer outer([](const CapturedRequest&) { return answer(200, std::string(8192, 'o')); });
+    HttpServer inner([](const HttpRequest&) { return answer(200, "inner"); });
+    HttpServer outer([](const HttpRequest&) { return answer(200, std::string(8192, 'o')); });
     std::string innerText;
     bool busy = false;
     web::setEventPump([&] {
