@@ -41,9 +41,11 @@ std::string Big5ToGbkSimplified(std::string_view big5) {
     for (char16_t& unit : wide) {
         if (unit == u'\uFFFD') unit = u'?';
     }
-    // A character without a GBK form becomes a zero byte, and the text ends before it.
-    std::string gbk = codepage::encode(codepage::simplified(wide), codepage::kGbk, std::string_view("\0", 1));
-    return std::string(asText(gbk));
+    // A character without a GBK form becomes a zero byte, and the text ends before it. Only
+    // then are traditional characters simplified, within GBK, so none is lost on the way.
+    std::string gbk = codepage::encode(wide, codepage::kGbk, std::string_view("\0", 1));
+    const std::u16string inGbk = codepage::decode(asText(gbk), codepage::kGbk);
+    return codepage::encode(codepage::simplifiedWithin(inGbk, codepage::kGbk), codepage::kGbk, "?");
 }
 
 std::string UrlEscapeGbk(std::string_view text, std::optional<bool> keepSafe) {

@@ -11,6 +11,9 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/unorm2.h>
+#include <unicode/uscript.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
 #include <unicode/utrans.h>
 
 namespace web::codepage {
@@ -63,8 +66,8 @@ std::u16string decode(std::string_view bytes, const char* name) {
     // No code page turns one byte into more than two UTF-16 units.
     std::u16string out(bytes.size() * 2 + 1, u'\0');
     UErrorCode status = U_ZERO_ERROR;
-    int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                                   bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    int32_t length = ucnv_toUChars(converter, out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &status);
     if (U_FAILURE(status)) return {};
     out.resize(length);
     return out;
@@ -79,8 +82,8 @@ std::string encode(std::u16string_view text, const char* name, std::string_view 
     if (U_FAILURE(status)) return {};
     const size_t perUnit = std::max<size_t>(4, replacementBytes.size() * 2);
     std::string out(text.size() * perUnit + 1, '\0');
-    int32_t length = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()),
-                                     text.data(), static_cast<int32_t>(text.size()), &status);
+    int32_t length = ucnv_fromUChars(converter, out.data(), static_cast<int32_t>(out.size()), text.data(),
+                                     static_cast<int32_t>(text.size()), &status);
     if (U_FAILURE(status)) return {};
     out.resize(length);
     return out;
@@ -127,6 +130,36 @@ std::u16string simplified(std::u16string_view text) {
         return buffer;
     }
     return std::u16string(text);
+}
+
+std::u16string simplifiedWithin(std::u16string_view text, const char* converter) {
+    // Each character is looked at once per run of the program; pages repeat their characters.
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::unordered_map<UChar32, std::u16string>> cache;
+    std::lock_guard guard(lock);
+    auto& mapped = cache[converter];
+    std::u16string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        UChar32 c;
+        U16_NEXT(text.data(), i, text.size(), c);
+        const std::u16string_view original = text.substr(start, i - start);
+        UErrorCode status = U_ZERO_ERROR;
+        if (uscript_getScript(c, &status) != USCRIPT_HAN) {
+            out += original;
+            continue;
+        }
+        auto it = mapped.find(c);
+        if (it == mapped.end()) {
+            std::u16string simple = simplified(original);
+            int32_t points = u_countChar32(simple.data(), static_cast<int32_t>(simple.size()));
+            const bool fits = points == 1 && decode(encode(simple, converter, ""), converter) == simple;
+            it = mapped.emplace(c, fits ? simple : std::u16string(original)).first;
+        }
+        out += it->second;
+    }
+    return out;
 }
 
 }  // namespace web::codepage

@@ -23,4 +23,9 @@ std::u16string composed(std::u16string_view text);
 // Traditional Chinese characters mapped to their simplified forms.
 std::u16string simplified(std::u16string_view text);
 
+// The same for Han characters only, and only where the simplified form is a single character
+// the code page holds: a text already in that code page stays in it, and punctuation such as
+// corner brackets is not touched.
+std::u16string simplifiedWithin(std::u16string_view text, const char* converter);
+
 }  // namespace web::codepage

@@ -129,6 +129,35 @@ TEST(Big5ToGbkSimplified, EndsBeforeACharacterWithoutGbkForm) {
               "");
 }
 
+TEST(Big5ToGbkSimplified, KeepsEveryCharacterGbkHolds) {
+    // Characters whose simplified form GBK lacks stay as they are; the text goes on after them.
+    const ConversionCase cases[] = {
+        {"襬",
+         "\xC4\xFC"
+         "ok",
+         "\xD2\x6F"
+         "ok"},
+        {"訢",
+         "\xB3\x60"
+         "ok",
+         "\xD4\x44"
+         "ok"},
+        {"儸",
+         "\xC4\xD8"
+         "ok",
+         "\x83\xAC"
+         "ok"},
+        {"絅",
+         "\xD6\xE7"
+         "ok",
+         "\xBD\x4E"
+         "ok"},
+        {"corner brackets are punctuation, not traditional", "\xA1\x75\xB9\x71\xBC\x76\xA1\x76",
+         "\xA1\xB8" + kDianYingSimplified + "\xA1\xB9"},
+    };
+    for (const ConversionCase& c : cases) EXPECT_EQ(web::Big5ToGbkSimplified(c.input), c.expected) << c.name;
+}
+
 TEST(DecodeEscapedName, TableOfAddresses) {
     const ConversionCase cases[] = {
         {"ed2k name", "ed2k://|file|%E4%BD%A0.rmvb|123|H|/", kNi},
