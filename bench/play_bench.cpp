@@ -21,19 +21,19 @@
 
 #include "app/main_window.h"
 #include "app/play_controller.h"
-#include "app/program_state.h"
+#include "app/program.h"
 #include "demo_site/demo_site.h"
 #include "web/fetch_hooks.h"
 
 namespace {
 
-struct Program {
+struct Bench {
     demo::DemoSite site;
     QTemporaryDir dir;
-    std::unique_ptr<ProgramState> state;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Program> program;
+    MainWindow* window = nullptr;
 };
-Program* g_program = nullptr;
+Bench* g_program = nullptr;
 
 // Runs the event loop, and nothing else, for that long.
 void idle(int ms) {
@@ -89,7 +89,7 @@ long long treeCpuTicks(pid_t root) {
 }
 
 void BM_PlayToSubmission(benchmark::State& state) {
-    Program& program = *g_program;
+    Bench& program = *g_program;
     int n = 0;
     for (auto _ : state) {
         const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
@@ -109,10 +109,10 @@ void BM_PlayToSubmission(benchmark::State& state) {
 BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_IdleCpu(benchmark::State& state) {
-    Program& program = *g_program;
+    Bench& program = *g_program;
     // Argument 0 stops the clipboard poll, to tell its share from the browsers'.
     const bool polling = state.range(0) != 0;
-    program.window->play().setClipboardWatch(true);
+    program.program->play().setClipboardWatch(true);
     if (!polling) program.window->clipboardTimer()->stop();
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
@@ -143,22 +143,24 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
 
     {
-        Program program;
+        Bench program;
         g_program = &program;
         if (!program.site.start()) return 1;
-        program.site.setEnvironment();
-        program.state = std::make_unique<ProgramState>();
-        program.state->history.open(program.dir.filePath(QStringLiteral("bflb.edb")).toStdString());
-        program.window = std::make_unique<MainWindow>(*program.state);
+        const demo::DemoSite& site = program.site;
+        program.program = std::make_unique<Program>(
+            config::Endpoints{site.catalogueBase(), site.playerPageUrl(), site.makerBase(),
+                              site.cloudPageUrl(), site.downloadPageUrl()});
+        program.program->history().open(program.dir.filePath(QStringLiteral("bflb.edb")).toStdString());
+        program.window = &program.program->window();
         program.window->show();
         bool ready = false;
-        QObject::connect(program.window.get(), &MainWindow::ready, [&] { ready = true; });
-        program.window->startUp();
+        QObject::connect(program.program.get(), &Program::ready, [&] { ready = true; });
+        program.program->startUp();
         if (!runUntil([&] { return ready; }, 30000)) return 1;
 
         benchmark::RunSpecifiedBenchmarks();
-        program.window.reset();
-        program.state.reset();
+        program.window = nullptr;
+        program.program.reset();
     }
     benchmark::Shutdown();
     web::setEventPump(nullptr);

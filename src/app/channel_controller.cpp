@@ -1,17 +1,9 @@
 #include "app/channel_controller.h"
 
-#include <QComboBox>
-#include <QPushButton>
-#include <QUrl>
-#include <QWebEngineView>
 #include <string>
 
-#include "app/main_window.h"
-#include "app/main_window_units.h"
-#include "app/play_controller.h"
-#include "app/program_state.h"
+#include "app/main_view.h"
 #include "catalogue/film_list_window.h"
-#include "config/endpoints.h"
 
 namespace {
 
@@ -31,10 +23,6 @@ const Channel kChannelPages[] = {
     {"留言", "/book"},
 };
 
-QUrl toUrl(const std::string& address) {
-    return QUrl(QString::fromStdString(address));
-}
-
 }  // namespace
 
 const char* ChannelPagePath(const std::string& itemText) {
@@ -43,45 +31,43 @@ const char* ChannelPagePath(const std::string& itemText) {
     return nullptr;
 }
 
-ChannelController::ChannelController(MainWindow& window) : m_window(window) {
-    connect(window.channelList(), &QComboBox::textActivated, this, &ChannelController::chooseChannel);
-    connect(window.pinButton(), &QPushButton::clicked, this, &ChannelController::togglePin);
-    connect(window.filmButton(), &QPushButton::clicked, this, &ChannelController::searchFilms);
-}
+ChannelController::ChannelController(BrowserView& browsers, WindowView& window, config::Endpoints endpoints,
+                                     std::function<void()> switchClipboardWatchOn)
+    : m_browsers(browsers),
+      m_window(window),
+      m_endpoints(std::move(endpoints)),
+      m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {}
 
 void ChannelController::chooseChannel(const QString& itemText) {
     const char* path = ChannelPagePath(itemText.toStdString());
     if (!path) return;
-    m_window.playerBrowser()->hide();
-    m_window.contentBrowser()->show();
+    m_browsers.setPlayerBrowserShown(false);
+    m_browsers.setContentBrowserShown(true);
     // Reloading the player page stops whatever film was playing there.
-    m_window.playerBrowser()->setUrl(toUrl(config::playerPage()));
-    m_window.contentBrowser()->setUrl(toUrl(config::makerSite() + path));
+    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
+    m_browsers.navigateContentBrowser(m_endpoints.makerSite + path);
 }
 
 void ChannelController::togglePin() {
-    // The caption is the state: a caption that is neither changes nothing.
-    const QString caption = m_window.pinButton()->text();
-    if (caption == QString::fromUtf8(mainwindow::kPinOff))
-        m_window.setPinned(true);
-    else if (caption == QString::fromUtf8(mainwindow::kPinOn))
-        m_window.setPinned(false);
+    m_window.setPinned(!m_window.isPinned());
 }
 
-void ChannelController::unpin() {
-    m_window.setPinned(false);
+void ChannelController::parkSideBrowser() {
+    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
+    m_browsers.setSideBrowserShown(false);
 }
 
 void ChannelController::searchFilms() {
     // A pinned main window would cover the film list it opens.
-    unpin();
-    ProgramState& state = m_window.state();
+    m_window.setPinned(false);
     FilmListHost host;
-    host.switchClipboardWatchOn = [this] { m_window.play().setClipboardWatch(true); };
-    host.unpinMainWindow = [this] { unpin(); };
-    host.parkSideBrowser = [this] { m_window.parkSideBrowser(); };
-    FilmListWindow films(state.catalogue, state.listingRegex, state.filmPageRegex, std::move(host),
-                         &m_window);
+    host.switchClipboardWatchOn = [this] {
+        if (m_switchClipboardWatchOn) m_switchClipboardWatchOn();
+    };
+    host.unpinMainWindow = [this] { m_window.setPinned(false); };
+    host.parkSideBrowser = [this] { parkSideBrowser(); };
+    FilmListWindow films(m_catalogue, m_listingRegex, m_filmPageRegex, std::move(host),
+                         m_window.dialogParent());
     films.exec();
-    m_window.parkSideBrowser();
+    parkSideBrowser();
 }

@@ -28,20 +28,13 @@ ClipboardWatch::ClipboardWatch(QPushButton* monitor, QLineEdit* latestText, QTim
     connect(m_latestText, &QLineEdit::textChanged, this, &ClipboardWatch::check);
 }
 
-bool ClipboardWatch::isOn() const {
-    return m_monitor->text() == kOn;
-}
-
 void ClipboardWatch::setOn(bool on) {
+    m_on = on;
     m_monitor->setText(on ? kOn : kOff);
 }
 
 void ClipboardWatch::toggle() {
-    if (m_monitor->text() == kOn) {
-        m_monitor->setText(kOff);
-    } else if (m_monitor->text() == kOff) {
-        m_monitor->setText(kOn);
-    }
+    setOn(!m_on);
 }
 
 void ClipboardWatch::cacheClipboard() {

@@ -18,8 +18,8 @@ public:
     // The clipboard's text as last announced by the clipboard; "" when it holds no text.
     QString clipboardText() const { return m_clipboardText; }
 
-    bool isOn() const;
-    void setOn(bool on);  // caption "监控开" or "监控关"
+    bool isOn() const { return m_on; }
+    void setOn(bool on);  // the caption of 监控 follows: "监控开" or "监控关"
     void toggle();
 
 signals:
@@ -34,4 +34,5 @@ private:
     QLineEdit* m_latestText;
     QString m_clipboardText;
     QString m_previousText;
+    bool m_on = false;
 };

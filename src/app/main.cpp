@@ -5,7 +5,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "app/program.h"
+#include "config/endpoints.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
 #include "platform/rendering.h"
@@ -21,7 +22,7 @@ QWidget* findOwnTopWindow() {
 }
 
 int showNoticeBox(const std::string& message, int style, const std::string& title) {
-    const QMessageBox::Icon icon = (style & 0x10) ? QMessageBox::Critical
+    const QMessageBox::Icon icon = (style & 0x10)   ? QMessageBox::Critical
                                    : (style & 0x40) ? QMessageBox::Information
                                                     : QMessageBox::NoIcon;
     QMessageBox box(icon, fromGbk(title), fromGbk(message), QMessageBox::Ok, findOwnTopWindow());
@@ -50,12 +51,14 @@ int main(int argc, char* argv[]) {
     web::setNoticeHook(showNoticeBox);
     loadProgramResources();
 
+    // The outside addresses, read once: the build's defaults, then the environment.
+    const config::Endpoints endpoints = config::ReadEndpoints();
+
     int exitCode = 0;
     {
-        ProgramState state;
-        MainWindow window(state);
-        window.showMaximized();
-        QTimer::singleShot(0, &window, &MainWindow::startUp);
+        Program program(endpoints);
+        program.window().showMaximized();
+        QTimer::singleShot(0, &program, &Program::startUp);
         exitCode = app.exec();
     }
     web::setEventPump(nullptr);

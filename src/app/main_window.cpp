@@ -17,21 +17,10 @@
 #include <QWebEngineView>
 #include <QWindow>
 
-#include "app/channel_controller.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_units.h"
-#include "app/play_controller.h"
-#include "app/program_state.h"
-#include "app/startup_log.h"
-#include "app/torrent_controller.h"
-#include "app/update_check.h"
-#include "catalogue/history_store.h"
-#include "catalogue/history_window.h"
-#include "config/endpoints.h"
 #include "page/skin.h"
-#include "platform/desktop_launcher.h"
 #include "platform/qt_text.h"
-#include "web/page_fetch.h"
 
 using namespace mainwindow;
 
@@ -44,6 +33,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+QUrl toUrl(const std::string& address) {
+    return QUrl(QString::fromStdString(address));
+}
+
 QWebEngineView* makeBrowser(QWidget* parent, const char* name, QRect geometry) {
     auto* view = new QWebEngineView(parent);
     view->setObjectName(QString::fromUtf8(name));
@@ -53,7 +46,8 @@ QWebEngineView* makeBrowser(QWidget* parent, const char* name, QRect geometry) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), m_state(state) {
+MainWindow::MainWindow(const config::Endpoints& endpoints, QWidget* parent)
+    : QWidget(parent), m_endpoints(endpoints) {
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QString::fromUtf8(kTitle));
     loadProgramResources();
@@ -64,11 +58,6 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent) : QWidget(parent), 
     createUnits();
     createTray();
     setGeometry(kNormalLeft, kNormalTop, kNormalWidth, kNormalHeight);
-
-    m_play = std::make_unique<PlayController>(*this);
-    m_torrents = std::make_unique<TorrentController>(*this);
-    m_channels = std::make_unique<ChannelController>(*this);
-    connect(m_historyButton, &QPushButton::clicked, this, &MainWindow::openHistoryWindow);
 }
 
 MainWindow::~MainWindow() {
@@ -80,15 +69,8 @@ void MainWindow::createUnits() {
     m_contentBrowser = makeBrowser(this, "网络电视2", {280, 8, 288, 120});
     m_sideBrowser = makeBrowser(this, "网络电视1", {0, 464, 288, 120});
     m_sideBrowser->hide();
-    m_playerBrowser->setUrl(QUrl(QString::fromStdString(config::playerPage())));
-    m_contentBrowser->setUrl(QUrl(QString::fromStdString(config::makerHomePage())));
-    auto browserLoaded = [this](bool) {
-        if (++m_browsersLoaded == 2) reportReadyIfDone();
-    };
-    connect(m_playerBrowser, &QWebEngineView::loadFinished, this, browserLoaded,
-            Qt::SingleShotConnection);
-    connect(m_contentBrowser, &QWebEngineView::loadFinished, this, browserLoaded,
-            Qt::SingleShotConnection);
+    m_playerBrowser->setUrl(toUrl(m_endpoints.playerPage));
+    m_contentBrowser->setUrl(toUrl(m_endpoints.makerHomePage()));
 
     m_addressBox = new QLineEdit(QString::fromUtf8(kAddressHint), this);
     m_addressBox->setObjectName(QStringLiteral("地址"));
@@ -115,6 +97,13 @@ void MainWindow::createUnits() {
     m_btPlaylist->setInsertPolicy(QComboBox::NoInsert);
     m_btPlaylist->setGeometry(0, 592, 1008, 20);
     m_btPlaylist->setEditText(QString::fromUtf8(kPlaylistText));
+    // Pad files are not listed, so an item's place may differ from its file's index in the
+    // torrent; the item carries the latter.
+    connect(m_btPlaylist, &QComboBox::activated, this, [this](int row) {
+        if (row < 0) return;
+        const QVariant fileIndex = m_btPlaylist->itemData(row);
+        emit playlistFileChosen(fileIndex.isValid() ? fileIndex.toInt() : row);
+    });
 
     m_channelList = new QComboBox(this);
     m_channelList->setObjectName(QStringLiteral("组合框2"));
@@ -152,38 +141,12 @@ void MainWindow::createTray() {
     });
 }
 
-void MainWindow::startUp() {
-    // 1 and 10: the update check keeps its own regex object for the length of the check.
-    setAcceptDrops(true);                                     // 2: dropped torrent files
-    m_monitorButton->setText(QString::fromUtf8(kMonitorOff)); // 3: the clipboard watch starts off
-    platform::writeDesktopLauncher();                         // 4: failures are ignored
-    m_trayIcon->show();                                       // 5
-    applySkin(this);                                          // 6
-    runUpdateCheck();                                         // 7
-    m_state.history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
-    m_play->runStartPageCheck();                              // 9
-    m_startUpDone = true;
-    emit startUpFinished();
-    reportReadyIfDone();
+void MainWindow::acceptDroppedFiles() {
+    setAcceptDrops(true);
 }
 
-void MainWindow::reportReadyIfDone() {
-    if (m_startUpDone && m_browsersLoaded >= 2 && !m_readyReported) {
-        m_readyReported = true;
-        qCDebug(startupLog) << "ready";
-        emit ready();
-    }
-}
-
-void MainWindow::runUpdateCheck() {
-    const std::string page = web::FetchPageText(config::makerSite() + "/bb1.html");
-    const auto version = FindNewerVersion(page);
-    if (!version) return;
-    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("升级吗"), fromGbk(UpdateQuestionText(*version)),
-                         QMessageBox::Ok | QMessageBox::Cancel, this);
-    question.setObjectName(QStringLiteral("升级吗"));
-    if (question.exec() == QMessageBox::Ok)
-        m_playerBrowser->setUrl(QUrl(QString::fromStdString(config::downloadPage())));
+void MainWindow::showTrayIcon() {
+    m_trayIcon->show();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -231,7 +194,8 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::trayEvent(int kind) {
     if (kind == 3) {
-        m_trayMenu->popup(m_trayIcon->geometry().isValid() ? m_trayIcon->geometry().center() : QCursor::pos());
+        m_trayMenu->popup(m_trayIcon->geometry().isValid() ? m_trayIcon->geometry().center()
+                                                           : QCursor::pos());
         return;
     }
     if (kind != 1) return;
@@ -259,27 +223,79 @@ void MainWindow::setAlwaysOnTop(bool on) {
 }
 
 void MainWindow::setPinned(bool on) {
+    m_pinned = on;
     setAlwaysOnTop(on);
     m_pinButton->setText(QString::fromUtf8(on ? kPinOn : kPinOff));
 }
 
-bool MainWindow::isAlwaysOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
-
-void MainWindow::parkSideBrowser() {
-    m_sideBrowser->setUrl(QUrl(QString::fromStdString(config::cloudPage())));
-    m_sideBrowser->hide();
+bool MainWindow::isAlwaysOnTop() const {
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
-void MainWindow::openHistoryWindow() {
-    HistoryWindow window(
-        m_state.history,
-        [this](const std::string& address) {
-            m_addressBox->setText(fromGbk(address));
-            m_play->applyPlayRules();
-        },
-        this);
-    window.exec();
-    parkSideBrowser();
+QWebEnginePage* MainWindow::playerPage() {
+    return m_playerBrowser->page();
+}
+
+void MainWindow::placePlayerBrowser(int heightLess) {
+    const QSize outer = frameGeometry().size();
+    m_playerBrowser->setGeometry(-1, -60, outer.width() + 10, outer.height() - heightLess);
+}
+
+void MainWindow::setPlayerBrowserShown(bool shown) {
+    m_playerBrowser->setVisible(shown);
+}
+
+void MainWindow::setContentBrowserShown(bool shown) {
+    m_contentBrowser->setVisible(shown);
+}
+
+void MainWindow::setSideBrowserShown(bool shown) {
+    m_sideBrowser->setVisible(shown);
+}
+
+void MainWindow::navigatePlayerBrowser(const std::string& url) {
+    m_playerBrowser->setUrl(toUrl(url));
+}
+
+void MainWindow::navigateContentBrowser(const std::string& url) {
+    m_contentBrowser->setUrl(toUrl(url));
+}
+
+void MainWindow::navigateSideBrowser(const std::string& url) {
+    m_sideBrowser->setUrl(toUrl(url));
+}
+
+std::string MainWindow::addressText() const {
+    return toGbk(m_addressBox->text());
+}
+
+void MainWindow::showAddress(const std::string& address) {
+    m_addressBox->setText(fromGbk(address));
+}
+
+void MainWindow::showPlaylist() {
+    m_btPlaylist->show();
+}
+
+void MainWindow::clearPlaylist() {
+    m_btPlaylist->clear();
+}
+
+void MainWindow::addPlaylistItem(const QString& name, int fileIndex) {
+    m_btPlaylist->addItem(name, fileIndex);
+}
+
+void MainWindow::setPlaylistCaption(const QString& caption) {
+    if (m_btPlaylist->isEditable()) {
+        m_btPlaylist->setEditText(caption);
+    } else {
+        m_btPlaylist->setCurrentIndex(-1);
+        m_btPlaylist->setPlaceholderText(caption);
+    }
+}
+
+void MainWindow::bringToFront() {
+    show();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
@@ -292,22 +308,22 @@ void MainWindow::dropEvent(QDropEvent* event) {
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
-    m_torrents->fileDropped(urls.first().toLocalFile());
+    emit fileDropped(urls.first().toLocalFile());
 }
 
 void MainWindow::showAbout() {
     const QString note = QStringLiteral(
-        "Tavoli影视盒是作者学习编程时做的练习作品，用到了网络上的许多资源，"
-        "软件里所有影片的播放资源也都来自网络。\n\n"
-        "如有侵犯您权益的内容，请在留言板留言，我们会在24小时内处理。\n\n"
-        "软件还有很多不足之处，敬请谅解，欢迎到留言板提出意见和建议。\n\n"
-        "个别杀毒软件可能会误报，请把本软件加入信任列表。\n\n"
-        "官方网站：Tavoli影视盒 %1\n"
-        "搜索引擎：Tavoli电影搜索 %2\n"
-        "影视资源：Tavoli云点播片库 %3")
-        .arg(QString::fromStdString(config::makerHomePage()),
-             QString::fromStdString(config::catalogueBase() + "/search.asp"),
-             QString::fromStdString(config::catalogueBase() + "/"));
+                             "Tavoli影视盒是作者学习编程时做的练习作品，用到了网络上的许多资源，"
+                             "软件里所有影片的播放资源也都来自网络。\n\n"
+                             "如有侵犯您权益的内容，请在留言板留言，我们会在24小时内处理。\n\n"
+                             "软件还有很多不足之处，敬请谅解，欢迎到留言板提出意见和建议。\n\n"
+                             "个别杀毒软件可能会误报，请把本软件加入信任列表。\n\n"
+                             "官方网站：Tavoli影视盒 %1\n"
+                             "搜索引擎：Tavoli电影搜索 %2\n"
+                             "影视资源：Tavoli云点播片库 %3")
+                             .arg(QString::fromStdString(m_endpoints.makerHomePage()),
+                                  QString::fromStdString(m_endpoints.catalogueBase + "/search.asp"),
+                                  QString::fromStdString(m_endpoints.catalogueBase + "/"));
     QMessageBox box(QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("关于软件"));
     box.exec();
@@ -316,7 +332,8 @@ void MainWindow::showAbout() {
 void MainWindow::showInstructions() {
     const QString text = QStringLiteral(
         "- 影视盒内含1万多部影视，上千个直播电视台. 整合了电影搜索。影视采用免费的云点播播放。"
-        "支持直接播放原本需要下载的电影链接，例如电驴ed2k、迅雷thunder、磁力BT链接magnet、普通下载http、ftp等等开头的网址..\r\n"
+        "支持直接播放原本需要下载的电影链接，例如电驴ed2k、迅雷thunder、磁力BT链接magnet、普通下载http、ftp等"
+        "等开头的网址..\r\n"
         " - 你只需把上述类型的网址复制进来，点击【播放】即可直接在线观看电影而不需再苦逼地等待下载！\r\n"
         "- 已经下载到本地的BT种子文件,拖动BT种子文件到播放器地址栏里内即可播放！:)");
     QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
-#include <memory>
+
+#include "app/main_view.h"
+#include "config/endpoints.h"
 
 class QComboBox;
 class QLabel;
@@ -10,28 +12,16 @@ class QPushButton;
 class QSystemTrayIcon;
 class QTimer;
 class QWebEngineView;
-struct ProgramState;
-class PlayController;
-class TorrentController;
-class ChannelController;
 
-// The main window: three browsers, the address box and its buttons, the two
-// drop-down lists, the tray icon. Handlers of the play flow, torrents and
-// channels live in their controllers; this class lays the units out, runs the
-// start-up sequence and handles the tray.
-class MainWindow : public QWidget {
+// The main window: three browsers, the address box and its buttons, the two drop-down
+// lists, the tray icon. It lays its units out, handles the tray and shows what the program
+// asks through the MainView roles; the program (program.h) connects its units to the
+// controllers.
+class MainWindow : public QWidget, public MainView {
     Q_OBJECT
 public:
-    explicit MainWindow(ProgramState& state, QWidget* parent = nullptr);
+    explicit MainWindow(const config::Endpoints& endpoints, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // The start-up sequence; runs once, before the user can act.
-    void startUp();
-
-    ProgramState& state() { return m_state; }
-    PlayController& play() { return *m_play; }
-    TorrentController& torrents() { return *m_torrents; }
-    ChannelController& channels() { return *m_channels; }
 
     QWebEngineView* playerBrowser() const { return m_playerBrowser; }    // 网络电视
     QWebEngineView* contentBrowser() const { return m_contentBrowser; }  // 网络电视2
@@ -52,26 +42,45 @@ public:
     QMenu* trayMenu() const { return m_trayMenu; }                       // 菜单
     QSystemTrayIcon* trayIcon() const { return m_trayIcon; }
 
-    // Always-on-top without the window disappearing, as the pin, the film search
-    // and the tray restore switch it.
+    // Start-up steps of the window's own: dropped files accepted, the tray icon shown.
+    void acceptDroppedFiles();
+    void showTrayIcon();
+
+    // Always-on-top without the window disappearing, as the pin, the film search and the
+    // tray restore switch it.
     void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
-    // Always-on-top with the pin button's caption ("置顶开"/"置顶关") following it.
-    void setPinned(bool on);
-
-    // Navigates the hidden side browser to the maker's cloud page and hides it, as
-    // done after the film list and history windows close.
-    void parkSideBrowser();
 
     // The tray icon's events: kind 1 toggles the window, kind 3 pops up the menu.
     void trayEvent(int kind);
     // "关闭软件": removes the tray icon, then ends the program with exit code 0.
     void closeProgram();
 
+    // MainView
+    QWebEnginePage* playerPage() override;
+    void placePlayerBrowser(int heightLess) override;
+    void setPlayerBrowserShown(bool shown) override;
+    void setContentBrowserShown(bool shown) override;
+    void setSideBrowserShown(bool shown) override;
+    void navigatePlayerBrowser(const std::string& url) override;
+    void navigateContentBrowser(const std::string& url) override;
+    void navigateSideBrowser(const std::string& url) override;
+    std::string addressText() const override;
+    void showAddress(const std::string& address) override;
+    void showPlaylist() override;
+    void clearPlaylist() override;
+    void addPlaylistItem(const QString& name, int fileIndex) override;
+    void setPlaylistCaption(const QString& caption) override;
+    QWidget* dialogParent() override { return this; }
+    void bringToFront() override;
+    bool isPinned() const override { return m_pinned; }
+    void setPinned(bool on) override;
+
 signals:
-    void startUpFinished();
-    // Start-up has finished and the player and content browsers have loaded.
-    void ready();
+    // A file was dropped on the window (a local path).
+    void fileDropped(const QString& path);
+    // An item of the BT playlist was chosen: the index in the torrent of its file.
+    void playlistFileChosen(int fileIndex);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -83,13 +92,10 @@ private:
     void createUnits();
     void createTray();
     void layoutUnits();
-    void openHistoryWindow();
-    void runUpdateCheck();
-    void reportReadyIfDone();
     void showAbout();
     void showInstructions();
 
-    ProgramState& m_state;
+    const config::Endpoints m_endpoints;
     QWebEngineView* m_playerBrowser = nullptr;
     QWebEngineView* m_contentBrowser = nullptr;
     QWebEngineView* m_sideBrowser = nullptr;
@@ -108,10 +114,5 @@ private:
     QTimer* m_clipboardTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
-    int m_browsersLoaded = 0;
-    bool m_startUpDone = false;
-    bool m_readyReported = false;
-    std::unique_ptr<PlayController> m_play;
-    std::unique_ptr<TorrentController> m_torrents;
-    std::unique_ptr<ChannelController> m_channels;
+    bool m_pinned = false;
 };

@@ -1,27 +1,41 @@
 #pragma once
-// The play flow of the main window: 播放 and Enter in 地址 run the play rules,
-// 播放切换 switches the player page's mode, 地址 takes the clipboard text when it
-// gets the focus, and the clipboard watch offers copied play addresses through the
-// copy prompt.
+// The ways into a play from the main window: 播放 and Enter in 地址 play the address the
+// box holds at that moment, the copy prompt plays a copied address, a double click in the
+// history window replays one. Each becomes a request to the player session. Also here:
+// 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
 #include <QObject>
 #include <QPointer>
 
+#include "config/endpoints.h"
+
 class ClipboardWatch;
 class CopyPrompt;
-class MainWindow;
+class HistoryStore;
+class MainView;
+class PlayerSession;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The units of the main window this controller listens to.
+struct PlayUnits {
+    QLineEdit* addressBox;       // 地址
+    QPushButton* monitorButton;  // 监控
+    QLineEdit* clipboardCopy;    // 复制2
+    QTimer* clipboardTimer;      // 时钟2
+};
 
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    explicit PlayController(MainWindow& window);
+    PlayController(const PlayUnits& units, MainView& view, PlayerSession& session, HistoryStore& history,
+                   config::Endpoints endpoints);
     ~PlayController() override;
 
-    void applyPlayRules();      // ApplyPlayRules
-    void submitToPlayer();      // submitToPlayer
-    void bindPlayerDocument();  // attach playerPage to 网络电视, content browser to the maker's home page
-    void switchPlayerMode();    // CMp模式
-    void runStartPageCheck();   // start-up step 9
-    void setClipboardWatch(bool on);  // caption of 监控 "监控开"/"监控关"
+    void playAddressBox();     // 播放 or Enter in 地址
+    void switchPlayerMode();   // CMp模式
+    void openHistoryWindow();  // 播放列表按钮
+    void setClipboardWatch(bool on);
 
     ClipboardWatch& clipboardWatch() { return *m_watch; }
     // The copy prompt while it is open, otherwise null.
@@ -33,10 +47,13 @@ protected:
 private:
     void offerToPlay();
     void playFromPrompt();
-    void placePlayerBrowser(int heightLess);
+    void parkSideBrowser();
 
-    MainWindow& m_window;
+    QLineEdit* m_addressBox;
+    MainView& m_view;
+    PlayerSession& m_session;
+    HistoryStore& m_history;
+    const config::Endpoints m_endpoints;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
-    bool m_playing = false;
 };

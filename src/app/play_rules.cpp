@@ -18,18 +18,6 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-// Submits the address and records it under a name made from the address itself.
-template <typename NameOf>
-void submitAndRecord(PlayEffects& effects, NameOf nameOf) {
-    effects.submit();
-    std::string address = effects.address();
-    effects.record(nameOf(address), address);
-}
-
-void recordCurrent(PlayEffects& effects, const std::string& name) {
-    effects.record(name, effects.address());
-}
-
 }  // namespace
 
 std::string AsciiUpper(std::string_view text) {
@@ -52,66 +40,65 @@ bool IsPromptPrefix(std::string_view text) {
     return false;
 }
 
-void ApplyPlayRules(PlayEffects& effects) {
+void ApplyPlayRules(const std::string& address, PlayEffects& effects) {
     effects.beginPlay();
 
     // The prefixes are read once: a rule that rewrites the address does not make
     // a later prefix rule apply.
-    const std::string first = effects.address();
+    std::string a = address;
     std::array<bool, Count> began{};
-    for (int i = 0; i < Count; ++i) began[i] = startsWith(first, kPrefixes[i]);
+    for (int i = 0; i < Count; ++i) began[i] = startsWith(a, kPrefixes[i]);
 
-    auto lastSegment = [](const std::string& a) { return web::LastPathSegment(a); };
-    auto itself = [](const std::string& a) { return a; };
+    auto rewrite = [&](std::string next) {
+        a = std::move(next);
+        effects.showAddress(a);
+    };
+    auto submitAndRecord = [&](const std::string& name) {
+        effects.submit(a);
+        effects.record(name, a);
+    };
 
-    if (began[Http]) submitAndRecord(effects, lastSegment);
-    if (began[Ftp]) submitAndRecord(effects, lastSegment);
-    if (began[Thunder]) submitAndRecord(effects, lastSegment);
-    if (began[Ed2k]) submitAndRecord(effects, [](const std::string& a) { return web::DecodeEscapedName(a); });
+    if (began[Http]) submitAndRecord(web::LastPathSegment(a));
+    if (began[Ftp]) submitAndRecord(web::LastPathSegment(a));
+    if (began[Thunder]) submitAndRecord(web::LastPathSegment(a));
+    if (began[Ed2k]) submitAndRecord(web::DecodeEscapedName(a));
 
     if (began[Magnet]) {
         // A magnet link longer than the hash form is cut to it; it is recorded only
         // when it is exactly the hash form.
-        std::string a = effects.address();
         if (a.size() != 60) {
-            effects.setAddress(a.substr(0, 60));
-            effects.submit();
+            rewrite(a.substr(0, 60));
+            effects.submit(a);
         }
-        if (effects.address().size() == 60) submitAndRecord(effects, itself);
+        if (a.size() == 60) submitAndRecord(a);
     }
 
     if (began[Bt]) {
-        std::string a = effects.address();
         if (a.size() == 45) {
             // "bt://" + hash without a file index is the torrent as a whole.
-            effects.setAddress(std::string(kMagnetPrefix) + a.substr(kBtPrefix.size()));
-            effects.submit();
-            recordCurrent(effects, a);
+            const std::string name = a;
+            rewrite(std::string(kMagnetPrefix) + a.substr(kBtPrefix.size()));
+            submitAndRecord(name);
         }
-        if (effects.address().size() > 45) submitAndRecord(effects, itself);
+        if (a.size() > 45) submitAndRecord(a);
     }
 
-    if (began[Xlpan]) submitAndRecord(effects, itself);
+    if (began[Xlpan]) submitAndRecord(a);
 
     // Hashes typed without a prefix: bare, with "/" and a one-digit or a two-digit file index.
-    std::string a = effects.address();
     if (a.size() == 40) {
-        effects.setAddress(std::string(kMagnetPrefix) + a);
-        effects.submit();
-        recordCurrent(effects, a);
+        const std::string name = a;
+        rewrite(std::string(kMagnetPrefix) + a);
+        submitAndRecord(name);
     }
-    a = effects.address();
     if (a.size() == 42) {
-        effects.setAddress(std::string(kBtPrefix) + a);
-        effects.submit();
-        recordCurrent(effects, a);
+        const std::string name = a;
+        rewrite(std::string(kBtPrefix) + a);
+        submitAndRecord(name);
     }
-    a = effects.address();
     if (a.size() == 43) {
-        std::string withPrefix = std::string(kBtPrefix) + a;
-        effects.setAddress(withPrefix);
-        effects.submit();
-        recordCurrent(effects, AsciiUpper(withPrefix));
+        rewrite(std::string(kBtPrefix) + a);
+        submitAndRecord(AsciiUpper(a));
     }
 
     effects.endPlay();

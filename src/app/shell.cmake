@@ -1,6 +1,8 @@
 # The windows of the application shell and the program itself.
 tavoli_ui_library(tavoli_app_ui
-    main_window.cpp main_window.h main_window_layout.h main_window_units.h program_state.h
+    main_window.cpp main_window.h main_window_layout.h main_window_units.h main_view.h
+    program.cpp program.h
+    player_session.cpp player_session.h play_request.h
     startup_log.cpp startup_log.h
     play_controller.cpp play_controller.h
     clipboard_watch.cpp clipboard_watch.h

@@ -1,15 +1,11 @@
 #include "app/torrent_controller.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 
-#include "app/main_window.h"
-#include "app/play_controller.h"
-#include "app/program_state.h"
+#include "app/main_view.h"
+#include "app/player_session.h"
 #include "platform/qt_text.h"
 #include "platform/torrent_reader.h"
 #include "web/encoding.h"
@@ -47,67 +43,57 @@ std::string BtFileAddress(const std::string& infoHash, const std::string& fileIn
     return "bt://" + upperAscii(infoHash) + "/" + fileIndex;
 }
 
-TorrentController::TorrentController(MainWindow& window) : m_window(window), m_chooseFile(chooseWithDialog) {
-    connect(window.btButton(), &QPushButton::clicked, this, &TorrentController::chooseAndPlay);
-    connect(window.btPlaylist(), &QComboBox::activated, this, &TorrentController::playFile);
-}
+TorrentController::TorrentController(PlaylistView& playlist, AddressView& address, WindowView& window,
+                                     PlayerSession& session)
+    : m_playlist(playlist),
+      m_address(address),
+      m_window(window),
+      m_session(session),
+      m_chooseFile(chooseWithDialog) {}
 
 void TorrentController::chooseAndPlay() {
-    QComboBox* playlist = m_window.btPlaylist();
-    playlist->show();
-    playlist->clear();
-    const QString path = m_chooseFile(&m_window);
+    m_playlist.showPlaylist();
+    m_playlist.clearPlaylist();
+    const QString path = m_chooseFile(m_window.dialogParent());
     if (path.isEmpty()) return;
     if (!importFile(path)) return;
-    writeMagnetAddress();
-    m_window.play().submitToPlayer();
+    m_session.request(PlayRequest::submit(MagnetAddress(m_torrent.infoHash)));
     fillPlaylist();
 }
 
 void TorrentController::fileDropped(const QString& path) {
-    m_window.state().droppedFilePath = toGbk(path);
+    m_droppedFilePath = toGbk(path);
     if (path.isEmpty()) return;
     if (!importFile(path)) return;
     // Not submitted: the user plays it with the Play button or one file from the playlist.
-    writeMagnetAddress();
-    m_window.btPlaylist()->show();
+    m_address.showAddress(MagnetAddress(m_torrent.infoHash));
+    m_playlist.showPlaylist();
     fillPlaylist();
 }
 
-void TorrentController::playFile(int itemIndex) {
-    if (itemIndex < 0) return;
-    // Pad files are not listed, so an item's place in the list may differ from the file's
-    // index in the torrent; the item carries the latter.
-    const QVariant fileIndex = m_window.btPlaylist()->itemData(itemIndex);
-    ProgramState& state = m_window.state();
-    state.selectedPlaylistIndex = std::to_string(fileIndex.isValid() ? fileIndex.toInt() : itemIndex);
-    m_window.addressBox()->setText(
-        fromGbk(BtFileAddress(state.torrent.infoHash, state.selectedPlaylistIndex)));
+void TorrentController::playFile(int fileIndex) {
+    if (fileIndex < 0) return;
+    m_selectedPlaylistIndex = std::to_string(fileIndex);
     // One file of the torrent: neither the play rules nor the history are involved.
-    m_window.play().submitToPlayer();
+    m_session.request(PlayRequest::submit(BtFileAddress(m_torrent.infoHash, m_selectedPlaylistIndex)));
 }
 
 bool TorrentController::importFile(const QString& path) {
-    ProgramState& state = m_window.state();
-    state.torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
-    if (!state.torrent.infoHash.empty()) return true;
+    m_torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
+    if (!m_torrent.infoHash.empty()) return true;
     QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
-                    QString::fromUtf8(kInvalidFileText), QMessageBox::Ok, &m_window);
+                    QString::fromUtf8(kInvalidFileText), QMessageBox::Ok, m_window.dialogParent());
     box.setObjectName(QStringLiteral("种子错误"));
     box.exec();
     return false;
 }
 
-void TorrentController::writeMagnetAddress() {
-    m_window.addressBox()->setText(fromGbk(MagnetAddress(m_window.state().torrent.infoHash)));
-}
-
 void TorrentController::fillPlaylist() {
-    QComboBox* playlist = m_window.btPlaylist();
-    playlist->clear();
-    const TorrentRecord& torrent = m_window.state().torrent;
-    for (size_t i = 0; i < torrent.fileNames.size(); ++i) {
-        if (i < torrent.padFiles.size() && torrent.padFiles[i]) continue;
-        playlist->addItem(fromGbk(web::Utf8ToGbk(torrent.fileNames[i])), static_cast<int>(i));
+    m_playlist.clearPlaylist();
+    for (size_t i = 0; i < m_torrent.fileNames.size(); ++i) {
+        // Pad files are not listed, so an item's place in the list may differ from the file's
+        // index in the torrent; the item carries the latter.
+        if (i < m_torrent.padFiles.size() && m_torrent.padFiles[i]) continue;
+        m_playlist.addPlaylistItem(fromGbk(web::Utf8ToGbk(m_torrent.fileNames[i])), static_cast<int>(i));
     }
 }

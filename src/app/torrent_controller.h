@@ -1,13 +1,18 @@
 #pragma once
-// Torrent import of the main window: the BT button chooses, imports and plays a
-// .torrent file, a file dropped on the window is imported without playing, and an
-// item chosen in the BT playlist plays that one file of the torrent.
+// Torrent import: the BT button chooses, imports and plays a .torrent file, a file dropped
+// on the window is imported without playing, and an item chosen in the BT playlist plays
+// that one file of the torrent. Owns the torrent record of the last import.
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <string>
 
-class MainWindow;
+#include "platform/torrent_reader.h"
+
+class AddressView;
+class PlayerSession;
+class PlaylistView;
+class WindowView;
 class QWidget;
 
 class TorrentController : public QObject {
@@ -16,14 +21,19 @@ public:
     // Shows the open dialog and returns the chosen path, or the empty text when cancelled.
     using FileChooser = std::function<QString(QWidget* parent)>;
 
-    explicit TorrentController(MainWindow& window);
+    TorrentController(PlaylistView& playlist, AddressView& address, WindowView& window,
+                      PlayerSession& session);
 
     void fileDropped(const QString& path);
     void chooseAndPlay();          // BT clicked
-    void playFile(int itemIndex);  // an item of 组合框1 chosen
+    void playFile(int fileIndex);  // an item of 组合框1 chosen; its file's index in the torrent
 
     // Replaces the file dialog, for tests and for callers that already know the file.
     void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
+
+    const TorrentRecord& torrent() const { return m_torrent; }
+    const std::string& droppedFilePath() const { return m_droppedFilePath; }              // GBK
+    const std::string& selectedPlaylistIndex() const { return m_selectedPlaylistIndex; }  // decimal text
 
     // The dialog's filter: a description with its pattern, as Qt shows and applies it.
     static const char* const kFileFilter;
@@ -33,10 +43,15 @@ public:
 private:
     bool importFile(const QString& path);  // false (after the error box) when it is not a valid torrent
     void fillPlaylist();
-    void writeMagnetAddress();
 
-    MainWindow& m_window;
+    PlaylistView& m_playlist;
+    AddressView& m_address;
+    WindowView& m_window;
+    PlayerSession& m_session;
     FileChooser m_chooseFile;
+    TorrentRecord m_torrent;  // the last import, valid or not
+    std::string m_droppedFilePath;
+    std::string m_selectedPlaylistIndex;
 };
 
 // "magnet:?xt=urn:btih:" + the hash with its ASCII letters upper-cased.

@@ -3,25 +3,28 @@
 
 namespace config {
 
-// The five outside addresses the program reaches. The build sets their defaults;
-// the environment variables TAVOLI_CATALOGUE_BASE, TAVOLI_PLAYER_PAGE,
-// TAVOLI_MAKER_SITE, TAVOLI_CLOUD_PAGE and TAVOLI_DOWNLOAD_PAGE override them.
+// The five outside addresses the program reaches. main() reads them once (ReadEndpoints)
+// and hands the value to whoever needs it; tests build their own.
 struct Endpoints {
     std::string catalogueBase;  // scheme and host of the film catalogue, no trailing slash
     std::string playerPage;     // the cloud player page
     std::string makerSite;      // scheme and host of the maker's site, no trailing slash
     std::string cloudPage;      // the maker's cloud page
     std::string downloadPage;   // where a new version is downloaded
+
+    std::string makerHomePage() const { return makerSite + "/"; }
 };
 
-// Read afresh on every call, so a test can point the program elsewhere.
-Endpoints endpoints();
+// The defaults the build was configured with.
+Endpoints BuildDefaults();
 
+// The build defaults, each overridden by its environment variable when that is set and not
+// empty: TAVOLI_CATALOGUE_BASE, TAVOLI_PLAYER_PAGE, TAVOLI_MAKER_SITE, TAVOLI_CLOUD_PAGE,
+// TAVOLI_DOWNLOAD_PAGE. Called once, by main().
+Endpoints ReadEndpoints();
+
+// The catalogue base as ReadEndpoints() gives it, read afresh on each call. Only the catalogue's
+// address builders still use it; everything else takes the Endpoints value.
 std::string catalogueBase();
-std::string playerPage();
-std::string makerSite();
-std::string makerHomePage();  // makerSite() + "/"
-std::string cloudPage();
-std::string downloadPage();
 
 }  // namespace config

@@ -13,11 +13,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "app/program.h"
 #include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "web/fetch_hooks.h"
 
@@ -48,14 +50,20 @@ class MainWindowTest : public QObject {
 private:
     demo::DemoSite m_site;
     QTemporaryDir m_home;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Program> m_program;
+    MainWindow* m_window = nullptr;
     QProcess m_tray;
 
-    void openWindow() {
-        m_window.reset();
-        m_state = std::make_unique<ProgramState>();
-        m_window = std::make_unique<MainWindow>(*m_state);
+    void openWindow(const std::function<void(config::Endpoints&)>& adjust = {}) {
+        closeWindow();
+        config::Endpoints endpoints = testsupport::endpointsOf(m_site);
+        if (adjust) adjust(endpoints);
+        m_program = std::make_unique<Program>(endpoints);
+        m_window = &m_program->window();
+    }
+    void closeWindow() {
+        m_window = nullptr;
+        m_program.reset();
     }
     template <typename T>
     T* unit(const char* name) {
@@ -69,12 +77,10 @@ private slots:
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/.local/share").toUtf8());
         QVERIFY(m_site.start());
-        m_site.setEnvironment();
         web::setEventPump([] { QCoreApplication::processEvents(); });
     }
     void cleanupTestCase() {
-        m_window.reset();
-        m_state.reset();
+        closeWindow();
         if (m_tray.state() != QProcess::NotRunning) {
             m_tray.terminate();
             m_tray.waitForFinished(3000);
@@ -83,8 +89,7 @@ private slots:
     }
     void cleanup() {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        m_window.reset();
-        m_state.reset();
+        closeWindow();
     }
 
     void unitsAndTheirInitialState_data() {
@@ -130,7 +135,7 @@ private slots:
         if (auto* combo = qobject_cast<QComboBox*>(w)) QCOMPARE(combo->currentText(), text);
         if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), text);
         if (geometry.isValid()) QCOMPARE(w->geometry(), geometry);  // form geometry, before any layout
-        QCOMPARE(w->isVisibleTo(m_window.get()), shown);
+        QCOMPARE(w->isVisibleTo(m_window), shown);
     }
 
     void formAndLists() {
@@ -139,7 +144,8 @@ private slots:
         auto* channels = unit<QComboBox>("组合框2");
         QStringList items;
         for (int i = 0; i < channels->count(); ++i) items << channels->itemText(i);
-        QCOMPARE(items, (QStringList{"电视直播", "爱奇艺 ", "uusee直播", "凤凰视频", "酷狗音乐", "在线电台", "留言"}));
+        QCOMPARE(items, (QStringList{"电视直播", "爱奇艺 ", "uusee直播", "凤凰视频", "酷狗音乐", "在线电台",
+                                     "留言"}));
         QStringList menu;
         for (QAction* action : m_window->trayMenu()->actions())
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -169,7 +175,7 @@ private slots:
         QFETCH(int, channelLeft);
         openWindow();
         m_window->showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
         const QMargins frame(m_window->frameGeometry().left() - m_window->geometry().left(), 0,
                              m_window->frameGeometry().width() - m_window->width(), 0);
         m_window->resize(W - frame.right(), 600);  // no window manager: outer size = client size
@@ -194,7 +200,7 @@ private slots:
         if (QSystemTrayIcon::isSystemTrayAvailable()) QSKIP("a system tray is running on this display");
         openWindow();
         m_window->show();
-        m_window->startUp();
+        m_program->startUp();
         m_window->showMinimized();
         QTest::qWait(200);
         QVERIFY(m_window->isVisible());
@@ -202,15 +208,15 @@ private slots:
 
     void trayHidesAndRestoresTheWindow() {
         if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            m_tray.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel",
-                                    "--width", "60", "--height", "24"});
+            m_tray.start("trayer", {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
+                                    "60", "--height", "24"});
             if (!m_tray.waitForStarted(5000)) QSKIP("no system tray program (trayer) on this machine");
         }
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
         openWindow();
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->startUp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_program->startUp();
         QTRY_VERIFY(m_window->trayIcon()->isVisible());
 
         m_window->showMinimized();
@@ -244,8 +250,8 @@ private slots:
         openWindow();
         m_window->show();
         MessageBoxAnswer answer;
-        answerNextMessageBox(m_window.get(), answer, QMessageBox::Ok);
-        m_window->startUp();
+        answerNextMessageBox(m_window, answer, QMessageBox::Ok);
+        m_program->startUp();
         QTest::qWait(100);
         QCOMPARE(answer.seen, asks);
         if (asks) {
@@ -261,8 +267,8 @@ private slots:
         openWindow();
         m_window->show();
         MessageBoxAnswer answer;
-        answerNextMessageBox(m_window.get(), answer, QMessageBox::Cancel);
-        m_window->startUp();
+        answerNextMessageBox(m_window, answer, QMessageBox::Cancel);
+        m_program->startUp();
         QVERIFY(answer.seen);
         QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
         m_site.setUpdateVersion("2.9");
@@ -273,34 +279,33 @@ private slots:
         openWindow();
         m_window->show();
         MessageBoxAnswer answer;
-        answerNextMessageBox(m_window.get(), answer, QMessageBox::Ok);
-        m_window->startUp();
+        answerNextMessageBox(m_window, answer, QMessageBox::Ok);
+        m_program->startUp();
         QTest::qWait(100);
         QVERIFY(!answer.seen);
 
-        qputenv("TAVOLI_MAKER_SITE", "http://127.0.0.1:1");
-        openWindow();
+        openWindow([](config::Endpoints& endpoints) { endpoints.makerSite = "http://127.0.0.1:1"; });
         m_window->show();
         bool finished = false;
-        connect(m_window.get(), &MainWindow::startUpFinished, this, [&] { finished = true; });
-        m_window->startUp();
+        connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
+        m_program->startUp();
         QVERIFY(finished);
         QTest::qWait(100);
         QVERIFY(!answer.seen);
-        m_site.setEnvironment();
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     }
 
     void closingFromTheTrayMenuEndsWithCodeZero() {
         openWindow();
         m_window->show();
-        m_window->startUp();
+        m_program->startUp();
         QAction* close = m_window->trayMenu()->actions().last();
         QCOMPARE(close->text(), QStringLiteral("关闭软件"));
         bool trayGoneFirst = false;
         QTimer::singleShot(0, [&] { close->trigger(); });
-        connect(qApp, &QCoreApplication::aboutToQuit, this,
-                [&] { trayGoneFirst = !m_window->trayIcon()->isVisible(); }, Qt::SingleShotConnection);
+        connect(
+            qApp, &QCoreApplication::aboutToQuit, this,
+            [&] { trayGoneFirst = !m_window->trayIcon()->isVisible(); }, Qt::SingleShotConnection);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(trayGoneFirst);
     }

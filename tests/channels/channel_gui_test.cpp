@@ -12,8 +12,9 @@
 
 #include "app/channel_controller.h"
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "app/program.h"
 #include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "web/fetch_hooks.h"
 
@@ -24,8 +25,8 @@ class ChannelGuiTest : public QObject {
 private:
     demo::DemoSite m_site;
     QTemporaryDir m_home;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Program> m_program;
+    MainWindow* m_window = nullptr;
 
     QString maker(const char* path) { return QString::fromStdString(m_site.makerBase()) + path; }
     QString pinCaption() { return m_window->pinButton()->text(); }
@@ -50,24 +51,23 @@ private slots:
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         QVERIFY(m_site.start());
-        m_site.setEnvironment();
         web::setEventPump([] { QCoreApplication::processEvents(); });
     }
     void cleanupTestCase() { web::setEventPump(nullptr); }
 
     void init() {
-        m_state = std::make_unique<ProgramState>();
-        m_window = std::make_unique<MainWindow>(*m_state);
-        QSignalSpy ready(m_window.get(), &MainWindow::ready);
+        m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));
+        m_window = &m_program->window();
+        QSignalSpy ready(m_program.get(), &Program::ready);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->startUp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_program->startUp();
         QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
     }
     void cleanup() {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        m_window.reset();
-        m_state.reset();
+        m_window = nullptr;
+        m_program.reset();
     }
 
     void channelPagePaths_data() {
@@ -130,7 +130,7 @@ private slots:
 
     void textThatNamesNoChannelChangesNothing() {
         const QUrl content = m_window->contentBrowser()->url();
-        m_window->channels().chooseChannel(QStringLiteral("爱奇艺"));
+        m_program->channels().chooseChannel(QStringLiteral("爱奇艺"));
         QCOMPARE(m_window->contentBrowser()->url(), content);
         QVERIFY(m_window->playerBrowser()->isVisible());
     }

@@ -55,7 +55,7 @@ private slots:
     void focusingTheAddressBoxTakesTheClipboard();
 
 private:
-    PlayController& play() { return m.window->play(); }
+    PlayController& play() { return m.program->play(); }
     CopyPrompt* prompt() { return play().copyPrompt(); }
     // Waits until the poll has put text into 复制2, then for two more polls.
     void waitForPoll(const QString& text) {
@@ -114,10 +114,7 @@ void ClipboardWatchTest::monitorButtonToggles() {
     QCOMPARE(monitor->text(), QStringLiteral("监控关"));
     QTest::mouseClick(monitor, Qt::LeftButton);
     QCOMPARE(monitor->text(), QStringLiteral("监控开"));
-    // Any other caption is left alone.
-    monitor->setText(QString());
-    QTest::mouseClick(monitor, Qt::LeftButton);
-    QCOMPARE(monitor->text(), QString());
+    QVERIFY(play().clipboardWatch().isOn());
 }
 
 void ClipboardWatchTest::everyPlayPrefixPrompts_data() {
@@ -216,7 +213,7 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     QLineEdit* box = m.window->addressBox();
     m.window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m.window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
     m.window->playButton()->setFocus();
     box->setText(QStringLiteral("typed by hand"));
     setClipboard(QStringLiteral("任何文字 any text"));

@@ -8,44 +8,46 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "app/program.h"
 #include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 
 namespace playtest {
 
 struct PlayFixture {
-    PlayFixture() {
+    // adjust: changes the addresses the program is given, after they point at the site.
+    explicit PlayFixture(const std::function<void(config::Endpoints&)>& adjust = {}) {
         site.start();
-        site.setEnvironment();
-        state = std::make_unique<ProgramState>();
-        state->history.open(historyDir.filePath(QStringLiteral("bflb.edb")).toStdString());
-        window = std::make_unique<MainWindow>(*state);
+        config::Endpoints endpoints = testsupport::endpointsOf(site);
+        if (adjust) adjust(endpoints);
+        program = std::make_unique<Program>(endpoints);
+        program->history().open(historyDir.filePath(QStringLiteral("bflb.edb")).toStdString());
+        window = &program->window();
         QSignalSpy loaded(window->playerBrowser(), &QWebEngineView::loadFinished);
         window->show();
         // As at start-up, the player page has loaded before the user plays.
         loaded.wait(30000);
     }
-    ~PlayFixture() {
-        window.reset();
-        state.reset();
-    }
+    ~PlayFixture() { program.reset(); }
 
     std::vector<std::string> historyLines() {
         std::vector<std::string> lines;
-        for (const HistoryRecord& r : state->history.records()) lines.push_back(r.name + " | " + r.address);
+        for (const HistoryRecord& r : program->history().records())
+            lines.push_back(r.name + " | " + r.address);
         return lines;
     }
 
     demo::DemoSite site;
     QTemporaryDir historyDir;
-    std::unique_ptr<ProgramState> state;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<Program> program;
+    MainWindow* window = nullptr;
 };
 
 inline void setClipboard(const QString& text) {

@@ -12,26 +12,18 @@ namespace {
 const std::string kHash = "0123456789abcdef0123456789ABCDEF01234567";  // 40 bytes
 const std::string kMagnet = "magnet:?xt=urn:btih:" + kHash;            // 60 bytes
 
-// Keeps the address box as a string and writes every effect down as one line.
+// Writes every effect down as one line.
 class RecordingEffects : public play::PlayEffects {
 public:
-    explicit RecordingEffects(std::string address) : m_address(std::move(address)) {}
     void beginPlay() override { log.push_back("begin"); }
-    std::string address() override { return m_address; }
-    void setAddress(const std::string& address) override {
-        m_address = address;
-        log.push_back("set " + address);
-    }
-    void submit() override { log.push_back("submit " + m_address); }
+    void showAddress(const std::string& address) override { log.push_back("set " + address); }
+    void submit(const std::string& address) override { log.push_back("submit " + address); }
     void record(const std::string& name, const std::string& address) override {
         log.push_back("record " + name + " | " + address);
     }
     void endPlay() override { log.push_back("end"); }
 
     std::vector<std::string> log;
-
-private:
-    std::string m_address;
 };
 
 struct RuleCase {
@@ -104,8 +96,8 @@ std::vector<RuleCase> ruleCases() {
 TEST(PlayRules, TableOfAddresses) {
     ASSERT_EQ(60u, kMagnet.size());
     for (const RuleCase& c : ruleCases()) {
-        RecordingEffects effects(c.address);
-        play::ApplyPlayRules(effects);
+        RecordingEffects effects;
+        play::ApplyPlayRules(c.address, effects);
         std::vector<std::string> expected{"begin"};
         expected.insert(expected.end(), c.effects.begin(), c.effects.end());
         expected.push_back("end");

@@ -143,7 +143,7 @@ void PlayWindowTest::enterInTheAddressBoxPlays() {
 
 void PlayWindowTest::submissionPlacesThePlayerBrowser() {
     m.window->resize(900, 600);
-    m.window->monitorButton()->setText(QStringLiteral("监控关"));
+    m.program->play().setClipboardWatch(false);
     play("http://h/place.rmvb");
     const QSize outer = m.window->frameGeometry().size();
     QCOMPARE(m.window->playerBrowser()->geometry(), QRect(-1, -60, outer.width() + 10, outer.height() - 52));

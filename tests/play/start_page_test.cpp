@@ -20,7 +20,7 @@ private slots:
 void StartPageTest::markerPresentClicksNothing() {
     playtest::PlayFixture m;
     m.site.setPlayerMarker(true);
-    m.window->startUp();
+    m.program->startUp();
     QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控关"));
     // A click of the user's own comes after any the start-up would have made, so
     // once it has arrived it must be the only one.
@@ -32,18 +32,20 @@ void StartPageTest::markerPresentClicksNothing() {
 void StartPageTest::markerAbsentClicksTheLayer() {
     playtest::PlayFixture m;
     m.site.setPlayerMarker(false);
-    m.window->startUp();
+    m.program->startUp();
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
 }
 
 void StartPageTest::unreachablePlayerPageStillStarts() {
-    playtest::PlayFixture m;
     // A failed fetch counts as a missing marker: the switch acts on whatever the
     // player browser shows, here the player page loaded before.
-    qputenv("TAVOLI_PLAYER_PAGE", "http://127.0.0.1:9/vod/index.php");
-    QSignalSpy finished(m.window.get(), &MainWindow::startUpFinished);
-    m.window->startUp();
-    m.site.setEnvironment();
+    playtest::PlayFixture m(
+        [](config::Endpoints& endpoints) { endpoints.playerPage = "http://127.0.0.1:9/vod/index.php"; });
+    QSignalSpy loaded(m.window->playerBrowser(), &QWebEngineView::loadFinished);
+    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QVERIFY(loaded.wait(20000));
+    QSignalSpy finished(m.program.get(), &Program::startUpFinished);
+    m.program->startUp();
     QCOMPARE(finished.count(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
 }

@@ -13,9 +13,10 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "app/program_state.h"
+#include "app/program.h"
 #include "app/torrent_controller.h"
 #include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "torrent/torrent_fixtures.h"
 #include "web/encoding.h"
@@ -61,8 +62,8 @@ class TorrentGuiTest : public QObject {
 private:
     demo::DemoSite m_site;
     fixtures::TempDir m_dir;
-    std::unique_ptr<ProgramState> m_state;
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<Program> m_program;
+    MainWindow* m_window = nullptr;
     std::string m_seriesPath, m_seriesHash, m_hybridPath, m_hybridBytes;
 
     std::string saveTorrent(const std::string& name, const std::vector<fixtures::FixtureFile>& files,
@@ -72,7 +73,7 @@ private:
         fixtures::writeFile(path, bytes);
         return path;
     }
-    TorrentController& torrents() { return m_window->torrents(); }
+    TorrentController& torrents() { return m_program->torrents(); }
     QComboBox* playlist() { return m_window->btPlaylist(); }
     std::string address() { return m_window->addressBox()->text().toStdString(); }
 
@@ -81,10 +82,10 @@ private:
         data.setUrls({QUrl::fromLocalFile(path)});
         // Qt delivers a drop to the widget that accepted the drag's entry, so enter first.
         QDragEnterEvent enter(QPoint(200, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &enter);
+        QApplication::sendEvent(m_window, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(200, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(m_window.get(), &drop);
+        QApplication::sendEvent(m_window, &drop);
     }
     // Picks an item the way a user does: open the list and click the row.
     void chooseItem(int row) {
@@ -103,7 +104,6 @@ private slots:
         qputenv("HOME", QByteArray::fromStdString(m_dir.path().string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_dir.path() / "data").string()));
         QVERIFY(m_site.start());
-        m_site.setEnvironment();
         web::setEventPump([] { QCoreApplication::processEvents(); });
         m_seriesPath = saveTorrent("天龙八部.torrent", fixtures::chineseSeries(), TorrentKind::V1);
         m_seriesHash = fixtures::v1HashOf(fixtures::readFile(m_seriesPath));
@@ -112,19 +112,19 @@ private slots:
     void cleanupTestCase() { web::setEventPump(nullptr); }
 
     void init() {
-        m_state = std::make_unique<ProgramState>();
-        m_window = std::make_unique<MainWindow>(*m_state);
-        QSignalSpy ready(m_window.get(), &MainWindow::ready);
+        m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));
+        m_window = &m_program->window();
+        QSignalSpy ready(m_program.get(), &Program::ready);
         m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-        m_window->startUp();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_program->startUp();
         QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
         m_site.clearRecords();
     }
     void cleanup() {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-        m_window.reset();
-        m_state.reset();
+        m_window = nullptr;
+        m_program.reset();
     }
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
@@ -161,24 +161,24 @@ private slots:
     // plays that file alone: the only submission is the "bt://" address, and nothing is
     // recorded in the history.
     void droppedFileIsListedAndItsThirdFilePlays() {
-        const size_t historyBefore = m_state->history.records().size();
+        const size_t historyBefore = m_program->history().records().size();
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(address(), "magnet:?xt=urn:btih:" + upper(m_seriesHash));
         QCOMPARE(playlist()->count(), 4);
-        QCOMPARE(m_state->droppedFilePath, web::Utf8ToGbk(m_seriesPath));
+        QCOMPARE(torrents().droppedFilePath(), web::Utf8ToGbk(m_seriesPath));
 
         chooseItem(2);
         const std::string third = "bt://" + upper(m_seriesHash) + "/2";
         QTRY_COMPARE(address(), third);
-        QCOMPARE(m_state->selectedPlaylistIndex, std::string("2"));
+        QCOMPARE(torrents().selectedPlaylistIndex(), std::string("2"));
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), std::vector<std::string>{third}, 15000);
-        QCOMPARE(m_state->history.records().size(), historyBefore);
+        QCOMPARE(m_program->history().records().size(), historyBefore);
     }
 
     // Padding entries are not listed, but a file keeps its index in the torrent.
     void hybridTorrentLeavesPadFilesOutAndKeepsFileIndexes() {
         dropFile(QString::fromStdString(m_hybridPath));
-        const TorrentRecord& record = m_state->torrent;
+        const TorrentRecord& record = torrents().torrent();
         QVERIFY(!record.infoHash.empty());
         QCOMPARE(record.infoHash, fixtures::v1HashOf(fixtures::readFile(m_hybridPath)));
         QStringList expected;
@@ -233,24 +233,24 @@ private slots:
         QCOMPARE(box.text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(m_window->addressBox()->text(), QStringLiteral("http://127.0.0.1/unchanged.mp4"));
-        QCOMPARE(m_state->torrent.infoHash, std::string());
+        QCOMPARE(torrents().torrent().infoHash, std::string());
         QVERIFY(m_site.submissions().empty());
     }
 
     // A later bad import replaces the record; a good one after it works again.
     void everyImportReplacesTheRecord() {
         dropFile(QString::fromStdString(m_seriesPath));
-        QCOMPARE(m_state->torrent.infoHash, m_seriesHash);
+        QCOMPARE(torrents().torrent().infoHash, m_seriesHash);
         const std::string bad = m_dir.file("bad.torrent");
         fixtures::writeFile(bad, "d4:infoe");
         SeenBox box;
         answerNextMessageBox(box);
         dropFile(QString::fromStdString(bad));
         QVERIFY(box.seen);
-        QVERIFY(m_state->torrent.infoHash.empty());
-        QVERIFY(m_state->torrent.fileNames.empty());
+        QVERIFY(torrents().torrent().infoHash.empty());
+        QVERIFY(torrents().torrent().fileNames.empty());
         dropFile(QString::fromStdString(m_hybridPath));
-        QCOMPARE(m_state->torrent.infoHash, fixtures::v1HashOf(fixtures::readFile(m_hybridPath)));
+        QCOMPARE(torrents().torrent().infoHash, fixtures::v1HashOf(fixtures::readFile(m_hybridPath)));
     }
 
     void cancelledDialogEmptiesThePlaylist() {
