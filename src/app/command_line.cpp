@@ -134,9 +134,12 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
         result.text = parser.errorText();
         return result;
     }
-    if (parser.isSet(help)) {
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         result.outcome = CommandLine::Outcome::ShowHelp;
-        result.text = parser.helpText();
+        // Before the application object exists (a start without a display) Qt cannot name
+        // the program itself.
+        result.text = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                QFileInfo(arguments.value(0)).fileName());
         return result;
     }
     if (parser.isSet(version)) {

@@ -131,10 +131,12 @@ private slots:
     }
 
     void helpAndVersion() {
-        for (const char* option : {"--help", "-h"}) {
+        for (const char* option : {"--help", "-h", "--help-all"}) {
             const CommandLine parsed = cli::parseCommandLine({"tavoli", option, kMagnet}, "/", fakeProbe);
             QCOMPARE(parsed.outcome, CommandLine::Outcome::ShowHelp);
             QVERIFY(parsed.text.contains("ADDRESS|FILE"));
+            QVERIFY(parsed.text.startsWith("Usage: "));
+            QVERIFY(!parsed.text.contains("<executable_name>"));
             QVERIFY(parsed.requests.isEmpty());
         }
         for (const char* option : {"--version", "-v"}) {
