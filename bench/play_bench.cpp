@@ -1,5 +1,8 @@
 // Play latency and idle CPU of the whole program. Run under Xvfb:
 //   QTWEBENGINE_DISABLE_SANDBOX=1 xvfb-run -a -s "-screen 0 1280x1024x24" ./play_bench
+// PlayToSubmission times 播放 until the demo player page receives the form; its floor,
+// OneCallSubmission, is one script call that fills the same form in the same page and
+// submits it. Both start from settled browsers (scripts/bench-floor compares them).
 // idle_cpu reports cpu_percent: CPU time of this process and all its descendants (the
 // browser's helper processes) over 10 s of idling, as a percentage of one core.
 #include <benchmark/benchmark.h>
@@ -9,10 +12,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 #include <chrono>
 #include <fstream>
 #include <map>
@@ -56,6 +64,20 @@ bool runUntil(Done done, int timeoutMs) {
     return true;
 }
 
+// Waits until no browser of the window is loading, then lets the window idle a little, so
+// that each timed play starts from the state a user's click would find.
+bool settle(MainWindow& window) {
+    const bool loaded = runUntil(
+        [&] {
+            return !window.playerBrowser()->page()->isLoading() &&
+                   !window.contentBrowser()->page()->isLoading() &&
+                   !window.sideBrowser()->page()->isLoading();
+        },
+        20000);
+    idle(300);
+    return loaded;
+}
+
 // utime + stime, in clock ticks, of pid and every process below it.
 long long treeCpuTicks(pid_t root) {
     std::map<pid_t, pid_t> parentOf;
@@ -93,6 +115,10 @@ void BM_PlayToSubmission(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
+        if (!settle(*program.window)) {
+            state.SkipWithError("the browsers did not settle");
+            break;
+        }
         const size_t before = program.site.submissions().size();
         program.window->addressBox()->setText(QString::fromStdString(address));
         auto start = std::chrono::steady_clock::now();
@@ -107,6 +133,38 @@ void BM_PlayToSubmission(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The floor of a play: one script call in the player browser's page that fills the form
+// and submits it.
+void BM_OneCallSubmission(benchmark::State& state) {
+    Bench& program = *g_program;
+    QWebEnginePage* page = program.window->playerBrowser()->page();
+    int n = 0;
+    for (auto _ : state) {
+        const QString address = QStringLiteral("http://h/floor%1.rmvb").arg(n++);
+        const QString quoted =
+            QString::fromUtf8(QJsonDocument(QJsonArray{address}).toJson(QJsonDocument::Compact));
+        const QString script = QStringLiteral(
+                                   "document.getElementById('inputurl').value = %1[0];"
+                                   "document.getElementById('playsubmit').click();")
+                                   .arg(quoted);
+        if (!settle(*program.window)) {
+            state.SkipWithError("the browsers did not settle");
+            break;
+        }
+        const size_t before = program.site.submissions().size();
+        auto start = std::chrono::steady_clock::now();
+        page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
+        bool arrived = runUntil([&] { return program.site.submissions().size() > before; }, 20000);
+        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!arrived) {
+            state.SkipWithError("the submission did not arrive");
+            break;
+        }
+        state.SetIterationTime(elapsed);
+    }
+}
+BENCHMARK(BM_OneCallSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_IdleCpu(benchmark::State& state) {
     Bench& program = *g_program;
