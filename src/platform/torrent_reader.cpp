@@ -5,7 +5,13 @@
 #include <libtorrent/info_hash.hpp>
 #include <libtorrent/torrent_info.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -38,31 +44,59 @@ TorrentRecord recordOf(const lt::torrent_info& info) {
     return record;
 }
 
+// The whole of a regular file of at most kMaxTorrentFileBytes; nullopt for anything else. The
+// file is opened without blocking, so a named pipe or a device given as a torrent is refused at
+// once instead of waiting for a writer that never comes.
+std::optional<std::string> readRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    // Judged on what was opened, not on the name, which may have changed in between.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxTorrentFileBytes) {
+        bytes.emplace();
+        bytes->reserve(static_cast<size_t>(info.st_size));
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                bytes.reset();
+                break;
+            }
+            if (got == 0) break;
+            // A file that grows while it is read is still held to the cap.
+            if (bytes->size() + static_cast<size_t>(got) > static_cast<size_t>(kMaxTorrentFileBytes)) {
+                bytes.reset();
+                break;
+            }
+            bytes->append(buffer, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
 }  // namespace
 
 TorrentRecord ReadTorrentFile(const std::string& path) {
     if (path.empty()) return {};
-    try {
-        // The error-code constructor reports damaged files instead of throwing; it also caps
-        // the file size and the bencode nesting depth, so a hostile file cannot exhaust us.
-        lt::error_code error;
-        const lt::torrent_info info(path, error);
-        if (error) return {};
-        return recordOf(info);
-    } catch (const std::exception&) {
-        // Out of memory or a library fault on a hostile file: treat it like any damaged file.
-        return {};
-    }
+    const std::optional<std::string> bytes = readRegularFile(path);
+    if (!bytes) return {};
+    return ReadTorrentBytes(*bytes);
 }
 
 TorrentRecord ReadTorrentBytes(std::string_view bytes) {
     try {
+        // The error-code constructor reports damaged files instead of throwing; it also caps
+        // the bencode nesting depth and item count, so a hostile file cannot exhaust us.
         lt::error_code error;
         const lt::torrent_info info(lt::span<const char>(bytes.data(), static_cast<long>(bytes.size())),
                                     error, lt::from_span);
         if (error) return {};
         return recordOf(info);
     } catch (const std::exception&) {
+        // Out of memory or a library fault on a hostile file: treat it like any damaged file.
         return {};
     }
 }

@@ -17,8 +17,13 @@ struct TorrentRecord {
     std::vector<bool> padFiles;
 };
 
-// Parses the .torrent file at path (a UTF-8 file system path). Never throws: a file that
-// cannot be read or parsed gives a record with an empty infoHash and no files.
+// Real .torrent files are a few megabytes at most; anything larger is not one.
+inline constexpr long long kMaxTorrentFileBytes = 32LL * 1024 * 1024;
+
+// Parses the .torrent file at path (a file system path). Never throws and never blocks: a
+// path that is not a regular file (a folder, a named pipe, a device), a file over
+// kMaxTorrentFileBytes, or one that cannot be read or parsed gives a record with an empty
+// infoHash and no files.
 TorrentRecord ReadTorrentFile(const std::string& path);
 
 // The same for a .torrent file already in memory.

@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <future>
 
 using fixtures::TorrentKind;
 
@@ -121,6 +128,35 @@ TEST_F(TorrentReaderTest, DamagedOrMissingFilesGiveAnEmptyRecord) {
     EXPECT_EQ(ReadTorrentFile("").infoHash, "");
     EXPECT_EQ(ReadTorrentFile(m_dir.file("no such file.torrent")).infoHash, "");
     EXPECT_EQ(ReadTorrentFile(m_dir.path().string()).infoHash, "") << "a folder is not a torrent";
+}
+
+// Things that are not regular files must be refused at once: reading a named pipe with no writer
+// would block the program for good.
+TEST_F(TorrentReaderTest, NonRegularOrOversizedFilesAreRefusedAtOnce) {
+    const std::string valid =
+        fixtures::makeTorrent(m_dir.path() / "a", fixtures::singleFile(), TorrentKind::V1);
+    const std::string fifo = m_dir.file("pipe.torrent");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = m_dir.file("x.torrent");
+    std::filesystem::create_directory(folder);
+    // Sparse: costs no disk, reads as zero bytes past the valid torrent at its start.
+    const std::string huge = save("huge.torrent", valid);
+    ASSERT_EQ(truncate(huge.c_str(), kMaxTorrentFileBytes + 1), 0);
+    const std::string atCap = save("at-cap.torrent", valid);
+    ASSERT_EQ(truncate(atCap.c_str(), kMaxTorrentFileBytes), 0);
+
+    for (const std::string& path : {fifo, folder, std::string("/dev/zero"), huge}) {
+        auto reading = std::async(std::launch::async, [path] { return ReadTorrentFile(path); });
+        if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Give the blocked reader its writer so the test can end, then fail.
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+            FAIL() << path << " blocked the reader";
+        }
+        EXPECT_EQ(reading.get().infoHash, "") << path;
+    }
+    // A file right at the cap is still read (what follows the torrent is ignored).
+    EXPECT_EQ(ReadTorrentFile(atCap).infoHash, fixtures::v1HashOf(valid));
 }
 
 }  // namespace
