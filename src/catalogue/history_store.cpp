@@ -97,9 +97,13 @@ std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
 }
 
 bool HistoryStore::deleteFirstNamed(const std::string& name) {
+    return deleteFirstStoredNamed(web::GbkToUtf8(name));
+}
+
+bool HistoryStore::deleteFirstStoredNamed(const std::string& storedName) {
     if (!m_file.goFirst()) return false;
     // A name that matches no record leaves no record current, so nothing is marked.
-    if (!m_file.findForward(kHistoryNameField, web::GbkToUtf8(name))) return false;
+    if (!m_file.findForward(kHistoryNameField, storedName)) return false;
     m_file.markDeleted();
     return m_file.purge();
 }

@@ -45,6 +45,9 @@ public:
     // Removes the first record whose name equals name exactly; false (and nothing removed)
     // when no record has that name.
     bool deleteFirstNamed(const std::string& name);
+    // The same for a name as the file holds it (recordsAsStored()): a name GBK cannot hold
+    // (Korean, emoji) matches itself only, never the "?" it would become in GBK.
+    bool deleteFirstStoredNamed(const std::string& storedName);
 
     RecordFile& file() { return m_file; }
 

@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int kStoredNameRole = Qt::UserRole;
+
 // A double click on the list replays the row under the pointer; on the list's empty area,
 // no row.
 class ListDoubleClick : public QObject {
@@ -75,8 +77,11 @@ void HistoryWindow::fillList() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(records.size()));
     for (const HistoryRecord& record : records) {
-        rows.append(new QTreeWidgetItem(
-            QStringList{QString::fromStdString(record.name), QString::fromStdString(record.address)}));
+        auto* row = new QTreeWidgetItem(
+            QStringList{QString::fromStdString(record.name), QString::fromStdString(record.address)});
+        // The name as the file holds it: the shown text may have lost what it cannot show.
+        row->setData(0, kStoredNameRole, QByteArray::fromStdString(record.name));
+        rows.append(row);
     }
     m_list->addTopLevelItems(rows);
 }
@@ -85,7 +90,7 @@ void HistoryWindow::deleteCurrent() {
     // With no row current there is no name, and nothing may be removed.
     QTreeWidgetItem* row = m_list->currentItem();
     if (!row) return;
-    m_store.deleteFirstNamed(toGbk(row->text(0)));
+    m_store.deleteFirstStoredNamed(row->data(0, kStoredNameRole).toByteArray().toStdString());
     fillList();
 }
 

@@ -156,24 +156,34 @@ bool RecordFile::createNew() {
 // database without our table must come through this with its bytes untouched.
 bool RecordFile::probeExisting() {
     const bool writable = access(m_path.c_str(), W_OK) == 0 && directoryWritable(m_path);
-    bool readable = openConnection(m_path, SQLITE_OPEN_READONLY) && holdsLayout();
-    if (!readable && !writable) {
-        // SQLite cannot read a WAL file where it may not create the shared-memory file;
-        // a file nobody here may write can be read as immutable instead.
-        readable =
-            openConnection(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && holdsLayout();
-    }
-    if (!readable) return false;
+    if (!openForReading()) return false;
     m_state = State::ReadOnly;
     if (!writable) return true;
 
     if (openConnection(m_path, SQLITE_OPEN_READWRITE) && exec(m_db, "PRAGMA journal_mode=WAL") &&
-        exec(m_db, "PRAGMA synchronous=FULL")) {
+        exec(m_db, "PRAGMA synchronous=FULL") && holdsLayout()) {
         m_state = State::Writable;
         return true;
     }
-    // Locked or otherwise unwritable: keep showing what it holds.
-    return openConnection(m_path, SQLITE_OPEN_READONLY);
+    // Locked, or the disk is full: keep showing what it holds, the way that could read it.
+    return openForReading();
+}
+
+// A readable history is always listed, even where nothing can be written. Tried in turn:
+// - the ordinary way, which needs the shared-memory index ("-shm") of a WAL file;
+// - where "-shm" cannot be made (a read-only folder, a full disk) but the file may be written:
+//   the index kept in this connection's memory (exclusive locking), which still reads what a
+//   run that ended without closing left in the "-wal" log;
+// - the file read as immutable, which needs nothing at all.
+// A file another program holds locked is not read around its lock.
+bool RecordFile::openForReading() {
+    if (openConnection(m_path, SQLITE_OPEN_READONLY) && holdsLayout()) return true;
+    const int error = m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN;
+    if (error == SQLITE_BUSY || error == SQLITE_LOCKED) return false;
+    if (access(m_path.c_str(), W_OK) == 0 && openConnection(m_path, SQLITE_OPEN_READWRITE) &&
+        exec(m_db, "PRAGMA locking_mode=EXCLUSIVE") && holdsLayout())
+        return true;
+    return openConnection(immutableUri(m_path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) && holdsLayout();
 }
 
 bool RecordFile::holdsLayout() {

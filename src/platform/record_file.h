@@ -59,6 +59,7 @@ public:
 
 private:
     bool probeExisting();
+    bool openForReading();
     bool createNew();
     bool openConnection(const std::string& name, int flags);
     bool holdsLayout();

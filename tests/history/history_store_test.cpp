@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -326,6 +329,82 @@ TEST(HistoryStoreReadOnly, AReadOnlyHistoryShowsItsRecordsAndStaysUnchanged) {
         true);
     EXPECT_EQ(failure, "");
     EXPECT_TRUE(readBytes(path) == before);
+}
+
+// A history that can be read but not written (a full disk, a read-only folder) still lists every
+// record, also those still in the write-ahead log of a run that ended without closing it; only
+// appends are refused, and the file is not damaged.
+TEST(HistoryStoreUnwritable, EveryReadableHistoryIsListed) {
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool fullDisk;     // writes that would grow a file fail, as on a full disk
+        bool unclosedLog;  // the last run ended without closing: records wait in the -wal file
+    };
+    const Case cases[] = {
+        {"read-only folder and file", 0555, 0444, false, false},
+        {"read-only folder, writable file", 0555, 0666, false, false},
+        {"read-only folder, records in the log", 0555, 0666, false, true},
+        {"full disk", 0777, 0666, true, false},
+        {"full disk, records in the log", 0777, 0666, true, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string program = dir.subdir("program", 0777);
+        const std::string path = program + "/bflb.edb";
+        {
+            HistoryStore store;
+            ASSERT_TRUE(store.open(path));
+            store.AddHistoryRecord("A", "http://127.0.0.1/a");
+        }
+        if (c.unclosedLog) {
+            // A run that ends without closing leaves its records in the log, and the -shm file
+            // that a later reader needs is gone with the machine's restart.
+            runInChild(
+                [&]() -> std::string {
+                    auto* store = new HistoryStore;
+                    store->open(path);
+                    store->AddHistoryRecord("B", "http://127.0.0.1/b");
+                    _exit(0);
+                },
+                false);
+            std::filesystem::remove(path + "-shm");
+            ASSERT_TRUE(std::filesystem::exists(path + "-wal")) << c.name;
+        } else {
+            HistoryStore store;
+            ASSERT_TRUE(store.open(path));
+            store.AddHistoryRecord("B", "http://127.0.0.1/b");
+        }
+        for (const char* suffix : {"", "-wal"}) chmod((path + suffix).c_str(), c.fileMode);
+        chmod(program.c_str(), c.folderMode);
+        std::string failure = runInChild(
+            [&]() -> std::string {
+                std::ostringstream out;
+                if (c.fullDisk) {
+                    signal(SIGXFSZ, SIG_IGN);
+                    const rlimit none{0, 0};
+                    setrlimit(RLIMIT_FSIZE, &none);
+                }
+                {
+                    HistoryStore store;
+                    store.open(path);
+                    if (joined(names(store)) != "[A][B]") out << "records: " << joined(names(store)) << "; ";
+                    store.AddHistoryRecord("C", "http://127.0.0.1/c");
+                }
+                HistoryStore again;
+                again.open(path);
+                const std::string after = joined(names(again));
+                if (after != "[A][B]" && after != "[A][B][C]") out << "after an append: " << after << "; ";
+                return out.str();
+            },
+            true);
+        chmod(program.c_str(), 0777);
+        EXPECT_EQ(failure, "") << c.name;
+        HistoryStore store;
+        ASSERT_TRUE(store.open(path)) << c.name;
+        EXPECT_TRUE(joined(names(store)).starts_with("[A][B]")) << c.name << ": " << joined(names(store));
+    }
 }
 
 // The process is killed in the middle of a run of appends: the file opens again with every

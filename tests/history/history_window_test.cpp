@@ -176,6 +176,30 @@ private slots:
         QCOMPARE(plays, 1);
         QVERIFY(readBytes(path) == garbage);
     }
+
+    // Names another tool wrote that GBK cannot hold become "?" in GBK: deleting one must remove
+    // exactly the picked record, never the "?" one that comes first.
+    void deletingANameGbkCannotHoldRemovesThatRecord() {
+        TempDir dir;
+        const std::string path = dir.file("bflb.edb");
+        HistoryStore store;
+        storeWith(dir, store, {});
+        QCOMPARE(sql(path, "INSERT INTO history VALUES ('?', 'a'), ('??', 'b'), ('영화', 'c'), ('🎬', 'd')"),
+                 std::string());
+        HistoryWindow window(store, {});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(rows(window), (QStringList{"?|a", "??|b", "영화|c", "🎬|d"}));
+
+        selectRow(window, 2);
+        QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(rows(window), (QStringList{"?|a", "??|b", "🎬|d"}));
+        selectRow(window, 2);
+        QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+        QTRY_COMPARE(rows(window), (QStringList{"?|a", "??|b"}));
+        QCOMPARE(query(path, "SELECT \"您已观看过的电影\", \"网站\" FROM history ORDER BY rowid"),
+                 (std::vector<std::string>{"?|a", "??|b"}));
+    }
 };
 
 QTEST_MAIN(HistoryWindowTest)
