@@ -31,6 +31,7 @@
 #include "app/play_controller.h"
 #include "app/program.h"
 #include "demo_site/demo_site.h"
+#include "platform/rendering.h"
 #include "web/fetch_hooks.h"
 
 namespace {
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/.config");
     qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/.local/share");
+    // Drawn as the program draws itself on this machine.
+    platform::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     web::setEventPump([] { QCoreApplication::processEvents(); });
