@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/quitting.h"
 #include "config/endpoints.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
@@ -56,10 +57,12 @@ int main(int argc, char* argv[]) {
 
     int exitCode = 0;
     {
+        Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
         Program program(endpoints);
         program.window().showMaximized();
         QTimer::singleShot(0, &program, &Program::startUp);
         exitCode = app.exec();
+        program.history().close();  // first, so nothing after can keep the history from closing
     }
     web::setEventPump(nullptr);
     return exitCode;

@@ -19,6 +19,7 @@
 
 #include "app/main_window_layout.h"
 #include "app/main_window_units.h"
+#include "app/quitting.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
 
@@ -343,5 +344,5 @@ void MainWindow::showInstructions() {
 
 void MainWindow::closeProgram() {
     m_trayIcon->hide();
-    QCoreApplication::exit(0);
+    Quitting::now(0);
 }

@@ -2,6 +2,7 @@
 tavoli_ui_library(tavoli_app_ui
     main_window.cpp main_window.h main_window_layout.h main_window_units.h main_view.h
     program.cpp program.h
+    quitting.cpp quitting.h
     player_session.cpp player_session.h play_request.h
     startup_log.cpp startup_log.h
     play_controller.cpp play_controller.h
@@ -12,7 +13,7 @@ tavoli_ui_library(tavoli_app_ui
 target_link_libraries(tavoli_app_ui PUBLIC
     Qt6::Widgets Qt6::WebEngineWidgets
     tavoli_config tavoli_web tavoli_regex tavoli_update tavoli_play tavoli_page tavoli_skin
-    tavoli_desktop tavoli_torrent tavoli_history tavoli_history_ui
+    tavoli_desktop tavoli_quit_signals tavoli_torrent tavoli_history tavoli_history_ui
     tavoli_catalogue_core tavoli_catalogue_ui)
 
 add_executable(tavoli main.cpp)

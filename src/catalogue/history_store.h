@@ -33,6 +33,8 @@ public:
     // not a readable history is left untouched and the store then reads as empty.
     bool open(const std::string& path);
     const std::string& path() const { return m_file.path(); }
+    // Closes the file cleanly (its log checkpointed); the store then reads as empty.
+    void close() { m_file.close(); }
 
     // Appends one record (GBK texts); silently nothing when the file cannot be written.
     void AddHistoryRecord(const std::string& name, const std::string& address);

@@ -1,5 +1,6 @@
 #include "page/page_bridge.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,7 +78,10 @@ bool waitForLoad(QWebEnginePage* page, int timeoutMs) {
     QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
     timer.start(timeoutMs);
     // A redirect or a page that navigates on its own finishes more than one load.
-    while (guard && guard->isLoading() && timer.isActive()) loop.exec();
+    // Once the program quits, exec() returns at once without waiting: stop then, or this spins.
+    while (guard && guard->isLoading() && timer.isActive()) {
+        if (loop.exec() != 0 || QCoreApplication::closingDown()) break;
+    }
     return guard && !guard->isLoading();
 }
 
