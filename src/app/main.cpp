@@ -1,16 +1,21 @@
 // Tavoli影视盒: program entry.
 #include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/open_controller.h"
 #include "app/program.h"
 #include "app/quitting.h"
 #include "config/endpoints.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
 #include "platform/rendering.h"
+#include "platform/single_instance.h"
 #include "web/fetch_hooks.h"
 
 namespace {
@@ -31,9 +36,28 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
     return 0;  // OK, the only button, minus one
 }
 
+cli::CommandLine readCommandLine(const QStringList& arguments) {
+    return cli::parseCommandLine(arguments, QDir::currentPath(), cli::probePath);
+}
+
+// --help and --version answer before the application object exists, so without a display too.
+bool answeredWithoutWindows(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const cli::CommandLine line = readCommandLine(arguments);
+    if (line.outcome != cli::CommandLine::Outcome::ShowHelp &&
+        line.outcome != cli::CommandLine::Outcome::ShowVersion)
+        return false;
+    std::fputs(line.text.toLocal8Bit().constData(), stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("tavoli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.8.1"));
+    if (answeredWithoutWindows(argc, argv)) return 0;
     platform::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -55,10 +79,33 @@ int main(int argc, char* argv[]) {
     // The outside addresses, read once: the build's defaults, then the environment.
     const config::Endpoints endpoints = config::ReadEndpoints();
 
+    // The command line (Qt's own options already taken out), then one program per user: a
+    // later start hands its arguments to the running one and ends.
+    const cli::CommandLine line = readCommandLine(QApplication::arguments());
+    if (line.outcome == cli::CommandLine::Outcome::Refuse) {
+        std::fprintf(stderr, "tavoli: %s\n", line.text.toLocal8Bit().constData());
+        return 2;
+    }
+    platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
+    switch (instance.start(cli::encodeRequests(line.requests))) {
+        case platform::SingleInstance::Role::HandedOver:
+            return 0;
+        case platform::SingleInstance::Role::NoAnswer:
+            std::fputs("tavoli: the running Tavoli影视盒 did not answer\n", stderr);
+            return 1;
+        case platform::SingleInstance::Role::First:
+            break;
+    }
+
     int exitCode = 0;
     {
         Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
         Program program(endpoints);
+        OpenController opener(program.window(), program.session(), program.torrents());
+        QObject::connect(&program, &Program::startUpFinished, &opener, &OpenController::startUpFinished);
+        QObject::connect(&instance, &platform::SingleInstance::messageReceived, &opener,
+                         &OpenController::openHandedOver);
+        opener.open(line.requests);
         program.window().showMaximized();
         QTimer::singleShot(0, &program, &Program::startUp);
         exitCode = app.exec();

@@ -296,7 +296,11 @@ void MainWindow::setPlaylistCaption(const QString& caption) {
 }
 
 void MainWindow::bringToFront() {
+    // Minimising hid it in the tray; it comes back as it was before, in front.
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

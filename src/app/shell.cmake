@@ -9,13 +9,14 @@ tavoli_ui_library(tavoli_app_ui
     clipboard_watch.cpp clipboard_watch.h
     copy_prompt.cpp copy_prompt.h
     torrent_controller.cpp torrent_controller.h
+    open_controller.cpp open_controller.h
     channel_controller.cpp channel_controller.h)
 target_link_libraries(tavoli_app_ui PUBLIC
     Qt6::Widgets Qt6::WebEngineWidgets
     tavoli_config tavoli_web tavoli_regex tavoli_update tavoli_play tavoli_page tavoli_skin
     tavoli_desktop tavoli_quit_signals tavoli_torrent tavoli_history tavoli_history_ui
-    tavoli_catalogue_core tavoli_catalogue_ui)
+    tavoli_catalogue_core tavoli_catalogue_ui tavoli_command_line)
 
 add_executable(tavoli main.cpp)
-target_link_libraries(tavoli PRIVATE tavoli_app_ui)
+target_link_libraries(tavoli PRIVATE tavoli_app_ui tavoli_single_instance)
 set_target_properties(tavoli PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})

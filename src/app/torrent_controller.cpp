@@ -56,6 +56,16 @@ void TorrentController::chooseAndPlay() {
     m_playlist.clearPlaylist();
     const QString path = m_chooseFile(m_window.dialogParent());
     if (path.isEmpty()) return;
+    importAndPlay(path);
+}
+
+void TorrentController::playTorrentFile(const QString& path) {
+    m_playlist.showPlaylist();
+    m_playlist.clearPlaylist();
+    importAndPlay(path);
+}
+
+void TorrentController::importAndPlay(const QString& path) {
     if (!importFile(path)) return;
     m_session.request(PlayRequest::submit(MagnetAddress(m_torrent.infoHash)));
     fillPlaylist();

@@ -25,7 +25,9 @@ public:
                       PlayerSession& session);
 
     void fileDropped(const QString& path);
-    void chooseAndPlay();          // BT clicked
+    void chooseAndPlay();  // BT clicked
+    // What BT does with a file already chosen (one given on the command line).
+    void playTorrentFile(const QString& path);
     void playFile(int fileIndex);  // an item of 组合框1 chosen; its file's index in the torrent
 
     // Replaces the file dialog, for tests and for callers that already know the file.
@@ -41,6 +43,7 @@ public:
     static const char* const kErrorTitle;
 
 private:
+    void importAndPlay(const QString& path);
     bool importFile(const QString& path);  // false (after the error box) when it is not a valid torrent
     void fillPlaylist();
 

@@ -3,13 +3,15 @@
 #include <cstdlib>
 
 #include "config/build_config.h"
+#include "config/settings_file.h"
 
 namespace config {
 namespace {
 
-std::string fromEnvironment(const char* name, const std::string& fallback) {
-    const char* value = std::getenv(name);
-    return (value && *value) ? std::string(value) : fallback;
+// The settings file, read once per run: the program reads its configuration at start-up.
+const SettingsFileAddresses& settingsFile() {
+    static const SettingsFileAddresses addresses = readSettingsFile(settingsFilePath());
+    return addresses;
 }
 
 }  // namespace
@@ -20,16 +22,19 @@ Endpoints BuildDefaults() {
 }
 
 Endpoints ReadEndpoints() {
-    const Endpoints defaults = BuildDefaults();
-    return {fromEnvironment("TAVOLI_CATALOGUE_BASE", defaults.catalogueBase),
-            fromEnvironment("TAVOLI_PLAYER_PAGE", defaults.playerPage),
-            fromEnvironment("TAVOLI_MAKER_SITE", defaults.makerSite),
-            fromEnvironment("TAVOLI_CLOUD_PAGE", defaults.cloudPage),
-            fromEnvironment("TAVOLI_DOWNLOAD_PAGE", defaults.downloadPage)};
+    const SettingsFileAddresses& file = settingsFile();
+    return {
+        chooseAddress(std::getenv("TAVOLI_CATALOGUE_BASE"), file.catalogueBase,
+                      TAVOLI_DEFAULT_CATALOGUE_BASE),
+        chooseAddress(std::getenv("TAVOLI_PLAYER_PAGE"), file.playerPage, TAVOLI_DEFAULT_PLAYER_PAGE),
+        chooseAddress(std::getenv("TAVOLI_MAKER_SITE"), file.makerSite, TAVOLI_DEFAULT_MAKER_SITE),
+        chooseAddress(std::getenv("TAVOLI_CLOUD_PAGE"), file.cloudPage, TAVOLI_DEFAULT_CLOUD_PAGE),
+        chooseAddress(std::getenv("TAVOLI_DOWNLOAD_PAGE"), file.downloadPage, TAVOLI_DEFAULT_DOWNLOAD_PAGE)};
 }
 
 std::string catalogueBase() {
-    return fromEnvironment("TAVOLI_CATALOGUE_BASE", TAVOLI_DEFAULT_CATALOGUE_BASE);
+    return chooseAddress(std::getenv("TAVOLI_CATALOGUE_BASE"), settingsFile().catalogueBase,
+                         TAVOLI_DEFAULT_CATALOGUE_BASE);
 }
 
 }  // namespace config

@@ -18,13 +18,14 @@ struct Endpoints {
 // The defaults the build was configured with.
 Endpoints BuildDefaults();
 
-// The build defaults, each overridden by its environment variable when that is set and not
+// The build defaults, each overridden by the settings file $XDG_CONFIG_HOME/tavoli/tavoli.conf
+// (config/settings_file.h), and that by its environment variable when that is set and not
 // empty: TAVOLI_CATALOGUE_BASE, TAVOLI_PLAYER_PAGE, TAVOLI_MAKER_SITE, TAVOLI_CLOUD_PAGE,
-// TAVOLI_DOWNLOAD_PAGE. Called once, by main().
+// TAVOLI_DOWNLOAD_PAGE. Called once, by main(); the file is read once per run.
 Endpoints ReadEndpoints();
 
-// The catalogue base as ReadEndpoints() gives it, read afresh on each call. Only the catalogue's
-// address builders still use it; everything else takes the Endpoints value.
+// The catalogue base as ReadEndpoints() gives it, its environment variable read afresh on each call. Only the
+// catalogue's address builders still use it; everything else takes the Endpoints value.
 std::string catalogueBase();
 
 }  // namespace config
