@@ -13,6 +13,7 @@
 #include "app/torrent_controller.h"
 #include "catalogue/history_store.h"
 #include "demo_site/demo_site.h"
+#include "platform/desktop_launcher.h"
 #include "torrent/torrent_fixtures.h"
 
 using Lines = std::vector<std::string>;
@@ -120,6 +121,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kFirstMagnet}, kArrival);
         QTRY_COMPARE_WITH_TIMEOUT(history(), Lines{kFirstMagnet + " | " + kFirstMagnet}, kArrival);
         QVERIFY(QFileInfo::exists(m_socket));
+        // The launcher on the desktop starts this copy of the program, not the build's.
+        QFile launcher(m_home + "/Desktop/Tavoli影视盒.desktop");
+        QVERIFY(launcher.open(QIODevice::ReadOnly));
+        QVERIFY(
+            launcher.readAll().contains("\nExec=" + platform::quoteExecArgument(m_program).toUtf8() + "\n"));
     }
 
     void laterStartWithAMagnetHandsItOver() {
