@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFont>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/open_controller.h"
 #include "app/program.h"
@@ -31,8 +31,8 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
     const QMessageBox::Icon icon = (style & 0x10)   ? QMessageBox::Critical
                                    : (style & 0x40) ? QMessageBox::Information
                                                     : QMessageBox::NoIcon;
-    QMessageBox box(icon, fromGbk(title), fromGbk(message), QMessageBox::Ok, findOwnTopWindow());
-    box.exec();
+    MessageBox::show(findOwnTopWindow(), {icon, fromGbk(title), fromGbk(message), QMessageBox::Ok},
+                     QStringLiteral("友情提醒"));
     return 0;  // OK, the only button, minus one
 }
 

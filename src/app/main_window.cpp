@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +16,7 @@
 #include <QWebEngineView>
 #include <QWindow>
 
+#include "app/dialogs.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_units.h"
 #include "app/quitting.h"
@@ -329,9 +329,8 @@ void MainWindow::showAbout() {
                              .arg(QString::fromStdString(m_endpoints.makerHomePage()),
                                   QString::fromStdString(m_endpoints.catalogueBase + "/search.asp"),
                                   QString::fromStdString(m_endpoints.catalogueBase + "/"));
-    QMessageBox box(QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("关于软件"));
-    box.exec();
+    MessageBox::show(this, {QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok},
+                     QStringLiteral("关于软件"));
 }
 
 void MainWindow::showInstructions() {
@@ -341,9 +340,8 @@ void MainWindow::showInstructions() {
         "等开头的网址..\r\n"
         " - 你只需把上述类型的网址复制进来，点击【播放】即可直接在线观看电影而不需再苦逼地等待下载！\r\n"
         "- 已经下载到本地的BT种子文件,拖动BT种子文件到播放器地址栏里内即可播放！:)");
-    QMessageBox box(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("使用说明"));
-    box.exec();
+    MessageBox::show(this, {QMessageBox::NoIcon, QString(), text, QMessageBox::Ok},
+                     QStringLiteral("使用说明"));
 }
 
 void MainWindow::closeProgram() {

@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QWebEngineView>
 
 #include "app/channel_controller.h"
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/play_controller.h"
 #include "app/player_session.h"
@@ -80,8 +80,9 @@ void Program::runUpdateCheck() {
     const std::string page = web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
     const auto version = FindNewerVersion(page);
     if (!version) return;
-    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("升级吗"), fromGbk(UpdateQuestionText(*version)),
-                         QMessageBox::Ok | QMessageBox::Cancel, m_window.get());
-    question.setObjectName(QStringLiteral("升级吗"));
-    if (question.exec() == QMessageBox::Ok) m_window->navigatePlayerBrowser(m_endpoints.downloadPage);
+    const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),
+                                       fromGbk(UpdateQuestionText(*version)),
+                                       QMessageBox::Ok | QMessageBox::Cancel};
+    if (MessageBox::show(m_window.get(), question, QStringLiteral("升级吗")) == QMessageBox::Ok)
+        m_window->navigatePlayerBrowser(m_endpoints.downloadPage);
 }

@@ -3,6 +3,7 @@ tavoli_ui_library(tavoli_app_ui
     main_window.cpp main_window.h main_window_layout.h main_window_units.h main_view.h
     program.cpp program.h
     quitting.cpp quitting.h
+    dialogs.cpp dialogs.h
     player_session.cpp player_session.h play_request.h
     startup_log.cpp startup_log.h
     play_controller.cpp play_controller.h

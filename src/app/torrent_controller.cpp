@@ -1,9 +1,8 @@
 #include "app/torrent_controller.h"
 
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 
+#include "app/dialogs.h"
 #include "app/main_view.h"
 #include "app/player_session.h"
 #include "platform/qt_text.h"
@@ -23,16 +22,6 @@ std::string upperAscii(std::string text) {
     return text;
 }
 
-QString chooseWithDialog(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("通用对话框1"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QString::fromUtf8(TorrentController::kFileFilter));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
-}
-
 }  // namespace
 
 std::string MagnetAddress(const std::string& infoHash) {
@@ -45,16 +34,13 @@ std::string BtFileAddress(const std::string& infoHash, const std::string& fileIn
 
 TorrentController::TorrentController(PlaylistView& playlist, AddressView& address, WindowView& window,
                                      PlayerSession& session)
-    : m_playlist(playlist),
-      m_address(address),
-      m_window(window),
-      m_session(session),
-      m_chooseFile(chooseWithDialog) {}
+    : m_playlist(playlist), m_address(address), m_window(window), m_session(session) {}
 
 void TorrentController::chooseAndPlay() {
     m_playlist.showPlaylist();
     m_playlist.clearPlaylist();
-    const QString path = m_chooseFile(m_window.dialogParent());
+    const QString path = FileDialog::openFile(m_window.dialogParent(), QString::fromUtf8(kFileFilter),
+                                              QStringLiteral("通用对话框1"));
     if (path.isEmpty()) return;
     importAndPlay(path);
 }
@@ -91,10 +77,10 @@ void TorrentController::playFile(int fileIndex) {
 bool TorrentController::importFile(const QString& path) {
     m_torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
     if (!m_torrent.infoHash.empty()) return true;
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
-                    QString::fromUtf8(kInvalidFileText), QMessageBox::Ok, m_window.dialogParent());
-    box.setObjectName(QStringLiteral("种子错误"));
-    box.exec();
+    MessageBox::show(m_window.dialogParent(),
+                     {QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
+                      QString::fromUtf8(kInvalidFileText), QMessageBox::Ok},
+                     QStringLiteral("种子错误"));
     return false;
 }
 

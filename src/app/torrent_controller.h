@@ -4,7 +4,6 @@
 // that one file of the torrent. Owns the torrent record of the last import.
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <string>
 
 #include "platform/torrent_reader.h"
@@ -13,14 +12,10 @@ class AddressView;
 class PlayerSession;
 class PlaylistView;
 class WindowView;
-class QWidget;
 
 class TorrentController : public QObject {
     Q_OBJECT
 public:
-    // Shows the open dialog and returns the chosen path, or the empty text when cancelled.
-    using FileChooser = std::function<QString(QWidget* parent)>;
-
     TorrentController(PlaylistView& playlist, AddressView& address, WindowView& window,
                       PlayerSession& session);
 
@@ -29,9 +24,6 @@ public:
     // What BT does with a file already chosen (one given on the command line).
     void playTorrentFile(const QString& path);
     void playFile(int fileIndex);  // an item of 组合框1 chosen; its file's index in the torrent
-
-    // Replaces the file dialog, for tests and for callers that already know the file.
-    void setFileChooser(FileChooser chooser) { m_chooseFile = std::move(chooser); }
 
     const TorrentRecord& torrent() const { return m_torrent; }
     const std::string& droppedFilePath() const { return m_droppedFilePath; }              // GBK
@@ -51,7 +43,6 @@ private:
     AddressView& m_address;
     WindowView& m_window;
     PlayerSession& m_session;
-    FileChooser m_chooseFile;
     TorrentRecord m_torrent;  // the last import, valid or not
     std::string m_droppedFilePath;
     std::string m_selectedPlaylistIndex;

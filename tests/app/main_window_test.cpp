@@ -16,34 +16,13 @@
 #include <functional>
 #include <memory>
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "web/fetch_hooks.h"
-
-namespace {
-
-// Answers the first message box that shows up with the given button and keeps its text.
-struct MessageBoxAnswer {
-    QString title;
-    QString text;
-    bool seen = false;
-};
-
-void answerNextMessageBox(QObject* owner, MessageBoxAnswer& answer, QMessageBox::StandardButton button) {
-    testsupport::handleNextModal<QMessageBox>(
-        [&answer, button](QMessageBox* box) {
-            answer.seen = true;
-            answer.title = box->windowTitle();
-            answer.text = box->text();
-            box->button(button)->click();
-        },
-        owner);
-}
-
-}  // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -88,7 +67,7 @@ private slots:
         web::setEventPump(nullptr);
     }
     void cleanup() {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        MessageBox::reset();
         closeWindow();
     }
 
@@ -202,7 +181,12 @@ private slots:
         m_window->show();
         m_program->startUp();
         m_window->showMinimized();
-        QTest::qWait(200);
+        QTRY_VERIFY(m_window->isMinimized());
+        // The window hides itself from a zero timer started on the change; one started after
+        // it has fired once this one has.
+        bool settled = false;
+        QTimer::singleShot(0, this, [&] { settled = true; });
+        QTRY_VERIFY(settled);
         QVERIFY(m_window->isVisible());
     }
 
@@ -249,14 +233,15 @@ private slots:
         m_site.setUpdateVersion(version.toStdString());
         openWindow();
         m_window->show();
-        MessageBoxAnswer answer;
-        answerNextMessageBox(m_window, answer, QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        // The check runs inside startUp(): the question, if any, has been answered when it returns.
         m_program->startUp();
-        QTest::qWait(100);
-        QCOMPARE(answer.seen, asks);
+        const auto asked = MessageBox::lastAnswered();
+        QCOMPARE(asked.has_value(), asks);
         if (asks) {
-            QCOMPARE(answer.title, QStringLiteral("升级吗"));
-            QCOMPARE(answer.text, "Tavoli影视盒升级到V" + version + "了！O(∩_∩)O");
+            QCOMPARE(asked->title, QStringLiteral("升级吗"));
+            QCOMPARE(asked->text, "Tavoli影视盒升级到V" + version + "了！O(∩_∩)O");
+            QCOMPARE(asked->buttons, QMessageBox::Ok | QMessageBox::Cancel);
             QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
         }
         m_site.setUpdateVersion("2.9");
@@ -266,10 +251,9 @@ private slots:
         m_site.setUpdateVersion("3.0");
         openWindow();
         m_window->show();
-        MessageBoxAnswer answer;
-        answerNextMessageBox(m_window, answer, QMessageBox::Cancel);
+        MessageBox::setNextAnswer(QMessageBox::Cancel);
         m_program->startUp();
-        QVERIFY(answer.seen);
+        QVERIFY(MessageBox::lastAnswered());
         QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
         m_site.setUpdateVersion("2.9");
     }
@@ -278,11 +262,9 @@ private slots:
         m_site.setPage(demo::Site::Maker, "/bb1.html", "<p>Tavoli\xD3\xB0\xCA\xD3\xBA\xD0v3.0</p>\r\n");
         openWindow();
         m_window->show();
-        MessageBoxAnswer answer;
-        answerNextMessageBox(m_window, answer, QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
         m_program->startUp();
-        QTest::qWait(100);
-        QVERIFY(!answer.seen);
+        QVERIFY(!MessageBox::lastAnswered());
 
         openWindow([](config::Endpoints& endpoints) { endpoints.makerSite = "http://127.0.0.1:1"; });
         m_window->show();
@@ -290,9 +272,7 @@ private slots:
         connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
         m_program->startUp();
         QVERIFY(finished);
-        QTest::qWait(100);
-        QVERIFY(!answer.seen);
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        QVERIFY(!MessageBox::lastAnswered());
     }
 
     void closingFromTheTrayMenuEndsWithCodeZero() {

@@ -13,12 +13,11 @@
 #include "app/channel_controller.h"
 #include "app/main_window.h"
 #include "app/program.h"
+#include "catalogue/film_list_window.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "web/fetch_hooks.h"
-
-using testsupport::handleNextModal;
 
 class ChannelGuiTest : public QObject {
     Q_OBJECT
@@ -65,7 +64,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
     }
     void cleanup() {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
         m_window = nullptr;
         m_program.reset();
     }
@@ -156,13 +154,18 @@ private slots:
 
         bool seen = false, pinnedWhileOpen = true;
         QString captionWhileOpen, monitorWhileOpen;
-        handleNextModal<QDialog>([&](QDialog* films) {
-            seen = true;
-            pinnedWhileOpen = m_window->isAlwaysOnTop();
-            captionWhileOpen = pinCaption();
-            monitorWhileOpen = m_window->monitorButton()->text();
-            films->reject();
-        });
+        // The film list runs its own event loop inside the click; act from within it.
+        auto filmList = [] { return qobject_cast<FilmListWindow*>(QApplication::activeModalWidget()); };
+        testsupport::whenReady(
+            this, [&] { return filmList() != nullptr; },
+            [&] {
+                FilmListWindow* films = filmList();
+                seen = true;
+                pinnedWhileOpen = m_window->isAlwaysOnTop();
+                captionWhileOpen = pinCaption();
+                monitorWhileOpen = m_window->monitorButton()->text();
+                films->reject();
+            });
         QTest::mouseClick(m_window->filmButton(), Qt::LeftButton);
         QVERIFY(seen);
         QVERIFY(!pinnedWhileOpen);

@@ -33,19 +33,6 @@ const std::string kFirst = "http://h/first.rmvb";
 const std::string kCopied = "http://h/copied.rmvb";
 const std::string kOld = "http://h/old.rmvb";
 
-// Runs step once when ready() holds, checking every 20 ms from whatever event loop is running.
-void once(QObject* owner, std::function<bool()> ready, std::function<void()> step) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, ready, step] {
-        if (!ready()) return;
-        timer->stop();
-        timer->deleteLater();
-        step();
-    });
-    timer->start();
-}
-
 HistoryWindow* openHistoryWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* window = qobject_cast<HistoryWindow*>(w); window && window->isVisible()) return window;
@@ -125,7 +112,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
         emit m.window->btPlaylist()->activated(2);
     }
     if (entry.endsWith(QStringLiteral("copy prompt"))) {
-        once(
+        testsupport::whenReady(
             this, [this] { return m.program->play().copyPrompt() != nullptr; },
             [this] {
                 m_askedWhileBusy = m_askedWhileBusy && session().busy();
@@ -134,7 +121,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
         setClipboard(QString::fromStdString(kCopied));
     }
     if (entry == QStringLiteral("history replay")) {
-        once(
+        testsupport::whenReady(
             this, [] { return openHistoryWindow() != nullptr; },
             [this] {
                 HistoryWindow* window = openHistoryWindow();
@@ -160,7 +147,7 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
     QVERIFY(started.wait(10000));
 
     QSignalSpy finished(&session(), &PlayerSession::requestFinished);
-    once(
+    testsupport::whenReady(
         this, [this] { return session().busy(); }, [this, entry] { askDuring(entry); });
     m.window->addressBox()->setText(QString::fromStdString(kFirst));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);

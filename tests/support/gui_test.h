@@ -1,6 +1,6 @@
 #pragma once
 // Scaffolding for the tests that drive real windows: a private home for the test, a helper that
-// answers modal dialogs, and the main() every such test shares.
+// acts from inside the program's nested event loops, and the main() every such test shares.
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
@@ -24,20 +24,18 @@ inline void isolateHome(const QTemporaryDir& home) {
     qputenv("XDG_CACHE_HOME", path + "/.cache");
 }
 
-// Runs handle on the first modal widget of type T that shows up, from inside its own event
-// loop, so the test can trigger a handler that opens a dialog with exec() synchronously.
-// With an owner the polling timer dies with it, so a dialog that never comes leaves nothing
-// behind that would later call handle.
-template <typename T>
-void handleNextModal(std::function<void(T*)> handle, QObject* owner = nullptr) {
+// Runs step once, as soon as ready() holds, checking every 20 ms from whatever event loop is
+// running: lets a test act inside a nested loop of the program (a window opened with exec(),
+// a play waiting for its page). Message boxes and the file dialog are answered through the
+// program's own seam (app/dialogs.h) instead. With an owner the timer dies with it.
+inline void whenReady(QObject* owner, std::function<bool()> ready, std::function<void()> step) {
     auto* timer = new QTimer(owner);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
-        auto* widget = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!widget) return;
+    QObject::connect(timer, &QTimer::timeout, [timer, ready = std::move(ready), step = std::move(step)] {
+        if (!ready()) return;
         timer->stop();
         timer->deleteLater();
-        handle(widget);
+        step();
     });
     timer->start();
 }

@@ -2,7 +2,6 @@
 // dropped file, the BT playlist, and the error box for files that are not torrents.
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -12,6 +11,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "app/program.h"
 #include "app/torrent_controller.h"
@@ -23,26 +23,8 @@
 #include "web/fetch_hooks.h"
 
 using fixtures::TorrentKind;
-using testsupport::handleNextModal;
 
 namespace {
-
-struct SeenBox {
-    bool seen = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-};
-
-void answerNextMessageBox(SeenBox& box) {
-    handleNextModal<QMessageBox>([&box](QMessageBox* shown) {
-        box.seen = true;
-        box.title = shown->windowTitle();
-        box.text = shown->text();
-        box.icon = shown->icon();
-        shown->button(QMessageBox::Ok)->click();
-    });
-}
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -122,14 +104,16 @@ private slots:
         m_site.clearRecords();
     }
     void cleanup() {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        MessageBox::reset();
+        FileDialog::reset();
         m_window = nullptr;
         m_program.reset();
     }
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
-        torrents().setFileChooser([this](QWidget*) { return QString::fromStdString(m_seriesPath); });
+        FileDialog::setNextFileName(QString::fromStdString(m_seriesPath));
         QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
+        QCOMPARE(FileDialog::lastFilter(), QStringLiteral("种子文件(*.torrent)"));
 
         const std::string magnet = "magnet:?xt=urn:btih:" + upper(m_seriesHash);
         QCOMPARE(address(), magnet);
@@ -141,20 +125,6 @@ private slots:
                                    "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
         QCOMPARE(itemsOf(playlist()), expected);
         QVERIFY(playlist()->isVisible());
-    }
-
-    // The real dialog: offers only torrent files and hands back the chosen one.
-    void btButtonOpensTheTorrentFileDialog() {
-        QStringList filters;
-        handleNextModal<QFileDialog>([&](QFileDialog* dialog) {
-            filters = dialog->nameFilters();
-            dialog->selectFile(QString::fromStdString(m_seriesPath));
-            static_cast<QDialog*>(dialog)->accept();
-        });
-        QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
-        QCOMPARE(filters, QStringList{QStringLiteral("种子文件(*.torrent)")});
-        QCOMPARE(address(), "magnet:?xt=urn:btih:" + upper(m_seriesHash));
-        QCOMPARE(playlist()->count(), 4);
     }
 
     // A dropped torrent is imported and listed but not played; choosing its third file
@@ -220,18 +190,18 @@ private slots:
         fixtures::writeFile(path, bytes.toStdString());
         m_window->addressBox()->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
 
-        SeenBox box;
-        answerNextMessageBox(box);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
         if (byButton) {
-            torrents().setFileChooser([path](QWidget*) { return QString::fromStdString(path); });
+            FileDialog::setNextFileName(QString::fromStdString(path));
             QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
         } else {
             dropFile(QString::fromStdString(path));
         }
-        QVERIFY(box.seen);
-        QCOMPARE(box.title, QStringLiteral("错误！"));
-        QCOMPARE(box.text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
+        const auto box = MessageBox::lastAnswered();
+        QVERIFY(box);
+        QCOMPARE(box->title, QStringLiteral("错误！"));
+        QCOMPARE(box->text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
+        QCOMPARE(box->icon, QMessageBox::Critical);
         QCOMPARE(m_window->addressBox()->text(), QStringLiteral("http://127.0.0.1/unchanged.mp4"));
         QCOMPARE(torrents().torrent().infoHash, std::string());
         QVERIFY(m_site.submissions().empty());
@@ -243,10 +213,9 @@ private slots:
         QCOMPARE(torrents().torrent().infoHash, m_seriesHash);
         const std::string bad = m_dir.file("bad.torrent");
         fixtures::writeFile(bad, "d4:infoe");
-        SeenBox box;
-        answerNextMessageBox(box);
+        MessageBox::setNextAnswer(QMessageBox::Ok);
         dropFile(QString::fromStdString(bad));
-        QVERIFY(box.seen);
+        QVERIFY(MessageBox::lastAnswered());
         QVERIFY(torrents().torrent().infoHash.empty());
         QVERIFY(torrents().torrent().fileNames.empty());
         dropFile(QString::fromStdString(m_hybridPath));
@@ -257,7 +226,7 @@ private slots:
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(playlist()->count(), 4);
         const QString before = m_window->addressBox()->text();
-        torrents().setFileChooser([](QWidget*) { return QString(); });
+        FileDialog::setNextFileName(QString());  // cancelled
         QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
         QCOMPARE(playlist()->count(), 0);
         QCOMPARE(m_window->addressBox()->text(), before);
