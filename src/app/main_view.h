@@ -21,6 +21,11 @@ public:
     virtual void navigatePlayerBrowser(const std::string& url) = 0;
     virtual void navigateContentBrowser(const std::string& url) = 0;
     virtual void navigateSideBrowser(const std::string& url) = 0;
+    // The browser engine runs its work for every browser on the window's one thread. While
+    // held, loads of the content and side browsers are kept, in the order asked, and start
+    // when released, so that they do not slow down work on the player page meanwhile.
+    virtual void holdNavigations() = 0;
+    virtual void releaseNavigations() = 0;
 };
 
 // The address box 地址: shows the address of a play; its text is read once, when the

@@ -259,11 +259,30 @@ void MainWindow::navigatePlayerBrowser(const std::string& url) {
 }
 
 void MainWindow::navigateContentBrowser(const std::string& url) {
-    m_contentBrowser->setUrl(toUrl(url));
+    navigate(m_contentBrowser, url);
 }
 
 void MainWindow::navigateSideBrowser(const std::string& url) {
-    m_sideBrowser->setUrl(toUrl(url));
+    navigate(m_sideBrowser, url);
+}
+
+void MainWindow::navigate(QWebEngineView* browser, const std::string& url) {
+    if (m_holdingNavigations) {
+        m_heldNavigations.emplace_back(browser, toUrl(url));
+    } else {
+        browser->setUrl(toUrl(url));
+    }
+}
+
+void MainWindow::holdNavigations() {
+    m_holdingNavigations = true;
+}
+
+void MainWindow::releaseNavigations() {
+    m_holdingNavigations = false;
+    // A load started here may run nested event loops of its own; take the list first.
+    const auto held = std::exchange(m_heldNavigations, {});
+    for (const auto& [browser, url] : held) browser->setUrl(url);
 }
 
 std::string MainWindow::addressText() const {

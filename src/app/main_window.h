@@ -1,5 +1,8 @@
 #pragma once
+#include <QUrl>
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 #include "app/main_view.h"
 #include "config/endpoints.h"
@@ -65,6 +68,8 @@ public:
     void navigatePlayerBrowser(const std::string& url) override;
     void navigateContentBrowser(const std::string& url) override;
     void navigateSideBrowser(const std::string& url) override;
+    void holdNavigations() override;
+    void releaseNavigations() override;
     std::string addressText() const override;
     void showAddress(const std::string& address) override;
     void showPlaylist() override;
@@ -94,6 +99,7 @@ private:
     void layoutUnits();
     void showAbout();
     void showInstructions();
+    void navigate(QWebEngineView* browser, const std::string& url);
 
     const config::Endpoints m_endpoints;
     QWebEngineView* m_playerBrowser = nullptr;
@@ -115,4 +121,6 @@ private:
     QMenu* m_trayMenu = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     bool m_pinned = false;
+    bool m_holdingNavigations = false;
+    std::vector<std::pair<QWebEngineView*, QUrl>> m_heldNavigations;
 };

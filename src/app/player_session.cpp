@@ -70,8 +70,12 @@ void PlayerSession::request(PlayRequest request) {
     while (!m_waiting.empty()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
+        // The request's own loads of the other browsers start once it has acted on the
+        // player page: a submission then reaches the player without waiting behind them.
+        m_browsers.holdNavigations();
         run(next);
         if (!alive) return;  // the program ended while the request waited for the page
+        m_browsers.releaseNavigations();
         emit requestFinished();
         if (!alive) return;
     }

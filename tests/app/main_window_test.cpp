@@ -137,6 +137,28 @@ private slots:
         QCOMPARE(m_window->contentBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");
     }
 
+    // Held loads of the content and side browsers start on release, in the order asked, so
+    // the last one asked for a browser is the one it shows; the player browser never waits.
+    void heldNavigationsStartInOrderOnRelease() {
+        openWindow();
+        const QUrl content = m_window->contentBrowser()->url();
+        const QUrl side = m_window->sideBrowser()->url();
+        m_window->holdNavigations();
+        m_window->navigateContentBrowser(m_site.makerBase() + "/book");
+        m_window->navigateSideBrowser(m_site.cloudPageUrl());
+        m_window->navigateContentBrowser(m_site.makerBase() + "/tv/qyzx1.html");
+        m_window->navigatePlayerBrowser(m_site.downloadPageUrl());
+        QCOMPARE(m_window->contentBrowser()->url(), content);
+        QCOMPARE(m_window->sideBrowser()->url(), side);
+        QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
+        m_window->releaseNavigations();
+        QCOMPARE(m_window->contentBrowser()->url().toString().toStdString(),
+                 m_site.makerBase() + "/tv/qyzx1.html");
+        QCOMPARE(m_window->sideBrowser()->url().toString().toStdString(), m_site.cloudPageUrl());
+        m_window->navigateSideBrowser(m_site.makerBase() + "/");
+        QCOMPARE(m_window->sideBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");
+    }
+
     void layoutFollowsTheOuterWidth_data() {
         QTest::addColumn<int>("W");
         QTest::addColumn<int>("addressWidth");
