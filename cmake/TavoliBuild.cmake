@@ -65,17 +65,23 @@ function(tavoli_check_core_targets)
     endforeach()
 endfunction()
 
-# Adds a test executable run by CTest. GUI tests run on the xcb platform
-# from the test script (Xvfb); WebEngine tests need its sandbox off when run as root,
-# which scripts/test sets, never the program.
+# Adds a test executable run by CTest. A test marked ON_TEST_DESKTOP opens windows: CTest runs
+# it on a desktop of its own (X server, window manager, tray; tests/support/test_desktop) on the
+# xcb platform. WebEngine tests need its sandbox off when run as root, which their test lists
+# set for the test, never for the program.
 function(tavoli_test name)
-    add_executable(${name} ${ARGN})
+    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP" "" "")
+    add_executable(${name} ${test_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     if(TARGET Qt6::Core)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+    if(test_ON_TEST_DESKTOP)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
         "TAVOLI_FIXTURES=${PROJECT_SOURCE_DIR}/tools/demo_site/site;QT_QPA_PLATFORM=xcb")
 endfunction()

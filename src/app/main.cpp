@@ -62,7 +62,6 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavoli"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tavoli影视盒"));
     QApplication::setApplicationVersion(QStringLiteral("2.8.1"));
     // A clear sans-serif CJK face for the windows; units that want another (宋体, a Kai
     // face) set their own.

@@ -10,9 +10,14 @@ tavoli_core_library(tavoli_catalogue_core
 target_link_libraries(tavoli_catalogue_core PUBLIC tavoli_web tavoli_regex tavoli_config)
 
 if(NOT TAVOLI_CORE_ONLY)
+    # The list view in which the film list and history windows know the row the user picked.
+    tavoli_ui_library(tavoli_pick_list ${CMAKE_CURRENT_LIST_DIR}/pick_list.cpp ${CMAKE_CURRENT_LIST_DIR}/pick_list.h)
+    target_link_libraries(tavoli_pick_list PUBLIC Qt6::Widgets)
+
     tavoli_ui_library(tavoli_catalogue_ui
         ${CMAKE_CURRENT_LIST_DIR}/category_label.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/cell_text.cpp
         ${CMAKE_CURRENT_LIST_DIR}/film_list_window.cpp
         ${CMAKE_CURRENT_LIST_DIR}/page_number_model.cpp)
-    target_link_libraries(tavoli_catalogue_ui PUBLIC tavoli_catalogue_core Qt6::Widgets tavoli_skin)
+    target_link_libraries(tavoli_catalogue_ui PUBLIC tavoli_catalogue_core Qt6::Widgets tavoli_skin tavoli_pick_list)
 endif()

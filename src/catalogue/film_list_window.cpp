@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,24 +17,19 @@
 #include "catalogue/catalogue_controller.h"
 #include "catalogue/category_label.h"
 #include "catalogue/category_table.h"
+#include "catalogue/cell_text.h"
 #include "catalogue/page_number_model.h"
+#include "catalogue/pick_list.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
 #include "web/page_fetch.h"
 
 namespace {
 
-// The labels are drawn in 华文行楷 where it is installed, else in a Kai face Debian ships.
+// The labels are drawn in 华文行楷; where it is not installed the program maps the name to an
+// installed Kai face (platform/font_substitutions.h).
 QFont categoryFont() {
-    const QStringList families = QFontDatabase::families();
-    QFont font;
-    for (const char* name : {"华文行楷", "STXingkai", "AR PL UKai CN", "AR PL UKai TW", "AR PL KaitiM GB"}) {
-        const QString family = QString::fromUtf8(name);
-        if (families.contains(family)) {
-            font.setFamily(family);
-            break;
-        }
-    }
+    QFont font(QStringLiteral("华文行楷"));
     font.setPointSize(16);
     return font;
 }
@@ -114,7 +108,7 @@ void FilmListWindow::createUnits() {
     m_previous->setEnabled(false);
     m_next = button("下一页", "下一页", this, {852, 8, 80, 28});
 
-    m_films = new QTreeWidget(this);
+    m_films = new PickList(this);
     m_films->setObjectName(QStringLiteral("超级列表框1"));
     m_films->setGeometry(220, 44, 712, 240);
     m_films->setRootIsDecorated(false);
@@ -131,7 +125,7 @@ void FilmListWindow::createUnits() {
         m_films->setColumnHidden(c, widths[c] == 0);
     }
 
-    m_addresses = new QTreeWidget(this);
+    m_addresses = new PickList(this);
     m_addresses->setObjectName(QStringLiteral("超级列表框2"));
     m_addresses->setGeometry(220, 292, 712, 200);
     m_addresses->setRootIsDecorated(false);
@@ -184,15 +178,10 @@ void FilmListWindow::connectUnits() {
     connect(
         m_search, &QPushButton::clicked, this, [controller] { controller->StartSearch(); }, queued);
     connect(m_searchTool, &QPushButton::clicked, this, &FilmListWindow::startSearchTool, queued);
-    // Picking a row with the mouse or the keyboard makes it current; emptying the list makes none.
+    // Only the user picks a film, and a press on the same film again fetches its page again.
     connect(
-        m_films, &QTreeWidget::currentItemChanged, this,
-        [this] {
-            if (m_films->currentItem()) m_controller->ShowFilmAddresses();
-        },
-        queued);
-    connect(
-        m_addresses, &QTreeWidget::itemDoubleClicked, this, [this] { handOverAddress(); }, queued);
+        m_films, &PickList::picked, this, [controller] { controller->ShowFilmAddresses(); }, queued);
+    connect(m_addresses, &PickList::rowDoubleClicked, this, &FilmListWindow::handOverAddress, queued);
 }
 
 void FilmListWindow::startSearchTool() {
@@ -202,8 +191,9 @@ void FilmListWindow::startSearchTool() {
     if (m_host.parkSideBrowser) m_host.parkSideBrowser();
 }
 
-void FilmListWindow::handOverAddress() {
-    QTreeWidgetItem* item = m_addresses->currentItem();
+void FilmListWindow::handOverAddress(int row) {
+    // A double click on the blank space below the addresses names none: the empty text.
+    QTreeWidgetItem* item = m_addresses->topLevelItem(row);
     QGuiApplication::clipboard()->setText(item ? item->text(0) : QString());
     close();
 }
@@ -231,30 +221,28 @@ std::string FilmListWindow::fetchPage(const std::string& url) {
 }
 
 void FilmListWindow::clearFilms() {
-    const QSignalBlocker quiet(m_films);  // emptying is no pick
     m_films->clear();
+    m_firstFilmRemark.clear();
 }
 
 void FilmListWindow::appendFilms(const std::vector<FilmRecord>& films) {
-    const QSignalBlocker quiet(m_films);
+    if (m_films->topLevelItemCount() == 0 && !films.empty()) m_firstFilmRemark = films.front().remark;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(films.size()));
     for (const FilmRecord& film : films) {
         auto* item = new QTreeWidgetItem;
-        for (int c = 0; c < FilmRecord::kColumnCount; ++c) item->setText(c, fromGbk(film.column(c)));
+        for (int c = 0; c < FilmRecord::kColumnCount; ++c) item->setText(c, cellText(film.column(c)));
         items.append(item);
     }
     m_films->addTopLevelItems(items);
 }
 
 std::string FilmListWindow::firstFilmRemark() const {
-    const QTreeWidgetItem* first = m_films->topLevelItem(0);
-    return first ? toGbk(first->text(8)) : std::string();
+    return m_firstFilmRemark;
 }
 
 int FilmListWindow::currentFilmRow() const {
-    QTreeWidgetItem* current = m_films->currentItem();
-    return current ? m_films->indexOfTopLevelItem(current) : -1;
+    return m_films->pickedRow();
 }
 
 void FilmListWindow::setPageCount(int count) {

@@ -2,12 +2,14 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/catalogue_view.h"
 
 class CatalogueController;
 class PageNumberModel;
+class PickList;
 class QComboBox;
 class QLineEdit;
 class QProgressBar;
@@ -37,7 +39,7 @@ private:
     void createUnits();
     void connectUnits();
     void startSearchTool();
-    void handOverAddress();
+    void handOverAddress(int row);
     void beginLoading();
     void endLoading();
 
@@ -65,10 +67,11 @@ private:
     QLineEdit* m_keyword = nullptr;       // 编辑框2
     QPushButton* m_search = nullptr;      // 搜索
     QPushButton* m_searchTool = nullptr;  // 和谐搜索
-    QTreeWidget* m_films = nullptr;       // 超级列表框1
-    QTreeWidget* m_addresses = nullptr;   // 超级列表框2
+    PickList* m_films = nullptr;          // 超级列表框1
+    PickList* m_addresses = nullptr;      // 超级列表框2
     QLineEdit* m_mode = nullptr;          // 编辑框3
     QProgressBar* m_loading = nullptr;
     int m_loadingDepth = 0;
+    std::string m_firstFilmRemark;  // as captured; the cells show it decoded
     std::unique_ptr<CatalogueController> m_controller;
 };

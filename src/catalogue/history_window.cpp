@@ -44,7 +44,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
     setWindowTitle(QStringLiteral("Tavoli影视盒V2.9稳定版-您已经观看过的电影"));
     setFixedSize(515, 349);
 
-    m_list = new QTreeWidget(this);
+    m_list = new PickList(this);
     m_list->setObjectName(QStringLiteral("超级列表框1"));
     m_list->setGeometry(20, 12, 472, 264);
     m_list->setColumnCount(2);
@@ -87,8 +87,8 @@ void HistoryWindow::fillList() {
 }
 
 void HistoryWindow::deleteCurrent() {
-    // With no row current there is no name, and nothing may be removed.
-    QTreeWidgetItem* row = m_list->currentItem();
+    // Until the user picks a row there is no name, and nothing may be removed.
+    QTreeWidgetItem* row = m_list->pickedItem();
     if (!row) return;
     m_store.deleteFirstStoredNamed(row->data(0, kStoredNameRole).toByteArray().toStdString());
     fillList();

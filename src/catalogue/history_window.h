@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/history_store.h"
+#include "catalogue/pick_list.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -23,7 +24,7 @@ public:
 
     // Empties the list and fills it from the store, one row per record.
     void fillList();
-    // 删除: removes the first record named as the current row, then refills.
+    // 删除: removes the first record named as the row the user picked, then refills.
     void deleteCurrent();
     // Double click: replays the current row's address and closes.
     void replayCurrent();
@@ -33,6 +34,6 @@ private:
 
     HistoryStore& m_store;
     std::function<void(const std::string&)> m_replay;
-    QTreeWidget* m_list = nullptr;
+    PickList* m_list = nullptr;
     QPushButton* m_deleteButton = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,11 +18,14 @@
 #include <cstdlib>
 #include <memory>
 
+#include "catalogue/cell_text.h"
 #include "catalogue/film_list_window.h"
 #include "catalogue/page_number_model.h"
 #include "demo_site/demo_site.h"
 #include "page/regex_object.h"
 #include "platform/qt_text.h"
+#include "support/gui_test.h"
+#include "support/x_desktop.h"
 #include "web/fetch_hooks.h"
 #include "web/page_fetch.h"
 
@@ -49,6 +53,12 @@ private slots:
     void closingDuringADownload_data();
     void closingDuringADownload();
     void searchToolStartsAndUnpins();
+    void onTheDesktop();
+    void onlyTheUsersPickFetchesAFilm();
+    void doubleClickOnBlankSpaceHandsOverTheEmptyText();
+    void characterReferences_data();
+    void characterReferences();
+    void cellsShowCharacterReferencesDecoded();
 
 private:
     template <typename T>
@@ -59,6 +69,7 @@ private:
     void openWindow(QWidget* parent = nullptr);
     void waitForStartListing();
     QString cell(int row, int column) const;
+    void clickFilm(int row);
     QByteArray fixture(const char* path) const;
 
     demo::DemoSite m_site;
@@ -109,6 +120,12 @@ QStringList FilmListWindowTest::targets() const {
 QString FilmListWindowTest::cell(int row, int column) const {
     QTreeWidgetItem* item = unit<QTreeWidget>("超级列表框1")->topLevelItem(row);
     return item ? item->text(column) : QString();
+}
+
+void FilmListWindowTest::clickFilm(int row) {
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    QTest::mouseClick(films->viewport(), Qt::LeftButton, {},
+                      films->visualItemRect(films->topLevelItem(row)).center());
 }
 
 QByteArray FilmListWindowTest::fixture(const char* path) const {
@@ -294,7 +311,7 @@ void FilmListWindowTest::doubleClickHandsTheAddressOver() {
     auto* addresses = unit<QTreeWidget>("超级列表框2");
     QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
     QTRY_COMPARE(films->topLevelItemCount(), 20);
-    films->setCurrentItem(films->topLevelItem(1));
+    clickFilm(1);
     QTRY_COMPARE(addresses->topLevelItemCount(), 2);
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
@@ -442,5 +459,129 @@ void FilmListWindowTest::searchToolStartsAndUnpins() {
     QVERIFY(!QApplication::activeModalWidget());
 }
 
-QTEST_MAIN(FilmListWindowTest)
+// What the user sees on the desktop: the title bar exactly as the window names itself, the
+// labels in a Kai face, Qt's own menus in Chinese.
+void FilmListWindowTest::onTheDesktop() {
+    QVERIFY(testdesktop::windowManagerRunning());
+    openWindow();
+    QTRY_VERIFY(testdesktop::isActiveWindow(m_window));
+    QCOMPARE(testdesktop::titleBarText(m_window), QStringLiteral("Tavoli影视盒V2.8稳定版-电影列表"));
+    QCOMPARE(QFontInfo(unit<QLabel>("爱情片")->font()).family(), QStringLiteral("AR PL UKai CN"));
+
+    auto* keyword = unit<QLineEdit>("编辑框2");
+    testdesktop::clickOnScreen(keyword->mapToGlobal(keyword->rect().center()), Qt::RightButton);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) texts << action->text().section(u'(', 0, 0).section(u'\t', 0, 0);
+    menu->close();
+    QCOMPARE(texts, (QStringList{"撤消", "重做", "剪切", "复制", "粘贴", "删除", "全选"}));
+}
+
+// A film's addresses are fetched when the user picks it, the same film again included (the way
+// to retry a page that failed), never because the list got the focus back and Qt made its first
+// row current.
+void FilmListWindowTest::onlyTheUsersPickFetchesAFilm() {
+    QVERIFY(testdesktop::windowManagerRunning());
+    waitForStartListing();
+    QTRY_VERIFY(testdesktop::isActiveWindow(m_window));
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    auto* addresses = unit<QTreeWidget>("超级列表框2");
+    clickFilm(2);
+    QTRY_VERIFY(films->hasFocus());
+    QTRY_VERIFY(addresses->topLevelItemCount() > 0);
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(films->topLevelItemCount(), 20);
+    QVERIFY(!films->currentItem());
+    m_site.clearRecords();
+
+    // The user goes to another window and comes back: the list gets the focus again.
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    elsewhere.show();
+    QTRY_VERIFY(testdesktop::isActiveWindow(&elsewhere));
+    m_window->activateWindow();
+    QTRY_VERIFY(testdesktop::isActiveWindow(m_window));
+    QTRY_VERIFY(films->currentItem());
+
+    clickFilm(3);
+    QTRY_COMPARE(targets(), QStringList{"/movie/1064.html"});
+    QTRY_VERIFY(addresses->topLevelItemCount() > 0);
+
+    clickFilm(3);
+    QTRY_COMPARE(targets(), (QStringList{"/movie/1064.html", "/movie/1064.html"}));
+}
+
+// A double click below the addresses names no address: the empty text is handed over.
+void FilmListWindowTest::doubleClickOnBlankSpaceHandsOverTheEmptyText() {
+    waitForStartListing();
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    auto* addresses = unit<QTreeWidget>("超级列表框2");
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(films->topLevelItemCount(), 20);
+    clickFilm(1);
+    QTRY_COMPARE(addresses->topLevelItemCount(), 2);
+    const QPoint onFirst = addresses->visualItemRect(addresses->topLevelItem(0)).center();
+    QTest::mouseClick(addresses->viewport(), Qt::LeftButton, {}, onFirst);  // picked earlier
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    const QPoint blank(20, addresses->viewport()->height() - 10);
+    QVERIFY(!addresses->itemAt(blank));
+    QTest::mouseDClick(addresses->viewport(), Qt::LeftButton, {}, blank);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), QString());
+}
+
+void FilmListWindowTest::characterReferences_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const struct {
+        const char* text;
+        const char* shown;
+    } rows[] = {
+        {"罗密欧&amp;朱丽叶", "罗密欧&朱丽叶"},
+        {"&quot;A&quot; &lt;B&gt; &apos;C&apos;", "\"A\" <B> 'C'"},
+        {"&#25105;&#x6211;&#X6211;", "我我我"},
+        {"&#128512;", "😀"},
+        {"&amp;lt;", "&lt;"},  // once only
+        {"a & b &amp c &; &#; &#x; &#12a; &bogus;", "a & b &amp c &; &#; &#x; &#12a; &bogus;"},
+        {"&#0; &#xD800; &#1114112; &#99999999999;", "&#0; &#xD800; &#1114112; &#99999999999;"},
+        {"&&amp;;", "&&;"},
+        {"", ""},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.text) << QString::fromUtf8(row.text) << QString::fromUtf8(row.shown);
+}
+
+void FilmListWindowTest::characterReferences() {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(decodeCharacterReferences(text), shown);
+}
+
+// The cells show names and the other columns decoded; the film page is still fetched at the
+// address the listing wrote.
+void FilmListWindowTest::cellsShowCharacterReferencesDecoded() {
+    QByteArray page = fixture("GvodHtml/nopager.html");
+    QVERIFY(!page.isEmpty());
+    auto gbk = [](const char* text) { return QByteArray::fromStdString(toGbk(QString::fromUtf8(text))); };
+    page.replace(gbk("雨在守护者"), gbk("罗密欧&amp;朱丽叶"));
+    page.replace(gbk("主演：李美玲 黄国华 郭晓东"), gbk("主演：&#25105;&#x6211; &quot;A&quot; &lt;B&gt;"));
+    page.replace("/movie/1081.html", "/movie/1081.html?a=1&amp;b=2");
+    m_site.setPage(Site::Catalogue, "/GvodHtml/5.html", page.toStdString());
+    waitForStartListing();
+    QTest::mousePress(unit<QLabel>("恐怖片"), Qt::LeftButton);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 5);
+    QCOMPARE(cell(0, 2), QStringLiteral("罗密欧&朱丽叶"));
+    QCOMPARE(cell(0, 3), QStringLiteral("我我 \"A\" <B>"));
+    QCOMPARE(cell(1, 2), QStringLiteral("雪在秘密"));
+
+    clickFilm(0);
+    QTRY_COMPARE(targets().size(), 2);
+    QCOMPARE(targets().last(), QStringLiteral("/movie/1081.html?a=1&amp;b=2"));
+    m_site.setPage(Site::Catalogue, "/GvodHtml/5.html", fixture("GvodHtml/5.html").toStdString());
+}
+
+TAVOLI_GUI_TEST_MAIN(FilmListWindowTest)
 #include "film_list_window_test.moc"

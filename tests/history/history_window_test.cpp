@@ -7,6 +7,7 @@
 
 #include "history_fixture.h"
 #include "platform/qt_text.h"
+#include "support/x_desktop.h"
 
 using namespace history_test;
 
@@ -93,7 +94,6 @@ private slots:
         HistoryWindow window(store, {});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(!window.historyList()->currentItem());
         QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
         QCOMPARE(rows(window), (QStringList{"A|a", "B|b"}));
 
@@ -103,6 +103,37 @@ private slots:
         QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
         QTRY_COMPARE(rows(window), (QStringList{"A|a"}));
         QCOMPARE(query(path, "SELECT \"您已观看过的电影\" FROM history"), std::vector<std::string>{"A"});
+    }
+
+    // On a desktop the window manager activates the window, the list takes the focus and Qt
+    // makes its first row current. That is no pick: 删除 removes nothing until the user picks.
+    void deleteRemovesNothingUntilTheUserPicksARow() {
+        QVERIFY(testdesktop::windowManagerRunning());
+        TempDir dir;
+        HistoryStore store;
+        storeWith(dir, store, {"A|http://127.0.0.1/1", "B|http://127.0.0.1/2", "C|http://127.0.0.1/3"});
+        const std::string path = dir.file("bflb.edb");
+        HistoryWindow window(store, {});
+        window.show();
+        QTRY_VERIFY(testdesktop::isActiveWindow(&window));
+        QTreeWidget* list = window.historyList();
+        QTRY_VERIFY(list->hasFocus());
+        QTRY_VERIFY(list->currentItem());
+
+        QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+        QCOMPARE(rows(window),
+                 (QStringList{"A|http://127.0.0.1/1", "B|http://127.0.0.1/2", "C|http://127.0.0.1/3"}));
+        QCOMPARE(query(path, "SELECT \"您已观看过的电影\" FROM history ORDER BY rowid"),
+                 (std::vector<std::string>{"A", "B", "C"}));
+
+        // A move with the keys is a pick; after the refill nothing is picked any more.
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+        QCOMPARE(rows(window), (QStringList{"A|http://127.0.0.1/1", "C|http://127.0.0.1/3"}));
+        QTest::mouseClick(window.deleteButton(), Qt::LeftButton);
+        QCOMPARE(query(path, "SELECT \"您已观看过的电影\" FROM history ORDER BY rowid"),
+                 (std::vector<std::string>{"A", "C"}));
     }
 
     void anEmptyStoreShowsAnEmptyList() {

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <functional>
 
+#include "platform/font_substitutions.h"
+#include "platform/qt_translations.h"
 #include "web/fetch_hooks.h"
 
 namespace testsupport {
@@ -43,13 +45,16 @@ inline void whenReady(QObject* owner, std::function<bool()> ready, std::function
 }  // namespace testsupport
 
 // main() for a Qt Test class that drives real windows: a temporary home, shared GL contexts
-// for WebEngine, and the fetch's event pump running the application's events.
+// for WebEngine, Qt's texts in Chinese and the faces the windows name mapped as in the program,
+// and the fetch's event pump running the application's events.
 #define TAVOLI_GUI_TEST_MAIN(TestClass)                               \
     int main(int argc, char** argv) {                                 \
         QTemporaryDir home;                                           \
         testsupport::isolateHome(home);                               \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   \
         QApplication app(argc, argv);                                 \
+        platform::installQtChineseTranslations();                     \
+        platform::substituteChineseFaces();                           \
         web::setEventPump([] { QCoreApplication::processEvents(); }); \
         int result = 0;                                               \
         {                                                             \
