@@ -16,6 +16,7 @@
 
 #include "catalogue/history_store.h"
 #include "support/http_server.h"
+#include "support/settings_file.h"
 #include "x11_close_box.h"
 
 namespace {
@@ -83,14 +84,12 @@ protected:
 
     void start(const HttpServer& site) {
         const std::string base = "http://" + site.base();
+        const fs::path configHome = m_root / "home" / ".config";
+        ASSERT_TRUE(testsupport::writeSettingsFile(
+            configHome, {base, base + "/player.html", base, base + "/cloud.html", base + "/download.html"}));
         const std::vector<std::string> environment = {
-            "TAVOLI_MAKER_SITE=" + base,
-            "TAVOLI_PLAYER_PAGE=" + base + "/player.html",
-            "TAVOLI_CLOUD_PAGE=" + base + "/cloud.html",
-            "TAVOLI_CATALOGUE_BASE=" + base,
-            "TAVOLI_DOWNLOAD_PAGE=" + base + "/download.html",
             "HOME=" + (m_root / "home").string(),
-            "XDG_CONFIG_HOME=" + (m_root / "home" / ".config").string(),
+            "XDG_CONFIG_HOME=" + configHome.string(),
             "XDG_DATA_HOME=" + (m_root / "home" / ".local/share").string(),
             "XDG_CACHE_HOME=" + (m_root / "home" / ".cache").string(),
             "XDG_RUNTIME_DIR=" + (m_root / "runtime").string(),

@@ -14,6 +14,8 @@
 #include "catalogue/history_store.h"
 #include "demo_site/demo_site.h"
 #include "platform/desktop_launcher.h"
+#include "support/demo_endpoints.h"
+#include "support/settings_file.h"
 #include "torrent/torrent_fixtures.h"
 
 using Lines = std::vector<std::string>;
@@ -49,11 +51,6 @@ private:
         env.insert("XDG_DATA_HOME", m_home + "/.local/share");
         env.insert("XDG_CACHE_HOME", m_home + "/.cache");
         env.insert("XDG_RUNTIME_DIR", m_home + "/run");
-        env.insert("TAVOLI_CATALOGUE_BASE", QString::fromStdString(m_site.catalogueBase()));
-        env.insert("TAVOLI_PLAYER_PAGE", QString::fromStdString(m_site.playerPageUrl()));
-        env.insert("TAVOLI_MAKER_SITE", QString::fromStdString(m_site.makerBase()));
-        env.insert("TAVOLI_CLOUD_PAGE", QString::fromStdString(m_site.cloudPageUrl()));
-        env.insert("TAVOLI_DOWNLOAD_PAGE", QString::fromStdString(m_site.downloadPageUrl()));
         env.insert("QT_LOGGING_RULES", "tavoli.startup.debug=true");
         return env;
     }
@@ -91,6 +88,8 @@ private slots:
         if (::link(TAVOLI_PROGRAM, QFile::encodeName(m_program).constData()) != 0)
             QVERIFY(QFile::copy(TAVOLI_PROGRAM, m_program));
         m_home = QString::fromStdString(m_files.file("home"));
+        QVERIFY(testsupport::writeSettingsFile(m_home.toStdString() + "/.config",
+                                               testsupport::endpointsOf(m_site)));
         QVERIFY(QDir().mkpath(m_home + "/run"));
         QVERIFY(
             QFile::setPermissions(m_home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
