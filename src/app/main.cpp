@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/dialogs.h"
+#include "app/logging.h"
 #include "app/main_window.h"
 #include "app/open_controller.h"
 #include "app/program.h"
@@ -72,6 +73,7 @@ int main(int argc, char* argv[]) {
 
     // Page downloads are synchronous; the windows keep running while they read.
     web::setEventPump([] { QCoreApplication::processEvents(); });
+    logging::installLibraryLogHook();
     web::setNoticeHook(showNoticeBox);
     loadProgramResources();
 

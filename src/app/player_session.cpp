@@ -3,13 +3,37 @@
 #include <algorithm>
 #include <memory>
 
+#include <QElapsedTimer>
+
+#include "app/logging.h"
 #include "app/main_view.h"
 #include "app/play_rules.h"
 #include "catalogue/history_store.h"
+#include "platform/qt_text.h"
 #include "web/encoding.h"
 #include "web/page_fetch.h"
 
 namespace {
+
+const char* kindName(PlayRequest::Kind kind) {
+    switch (kind) {
+        case PlayRequest::Kind::Rules:
+            return "play";
+        case PlayRequest::Kind::Submit:
+            return "submit";
+        case PlayRequest::Kind::SwitchMode:
+            return "mode switch";
+        case PlayRequest::Kind::StartPageCheck:
+            return "start-page check";
+    }
+    return "";
+}
+
+QString describe(const PlayRequest& request) {
+    return request.isPlay()
+               ? QString::fromUtf8(kindName(request.kind)) + QLatin1Char(' ') + fromGbk(request.address)
+               : QString::fromUtf8(kindName(request.kind));
+}
 
 // The player page carries this text when it starts in the mode the program wants.
 const char* const kStartPageMarker = "遇302错误时点这切换";
@@ -34,6 +58,7 @@ public:
     void showAddress(const std::string& address) override { m_s.m_address.showAddress(address); }
     void submit(const std::string& address) override { m_s.submitToPlayer(address); }
     void record(const std::string& name, const std::string& address) override {
+        qCInfo(playLog).noquote() << "recorded" << fromGbk(name) << "|" << fromGbk(address);
         m_s.m_pendingHistoryName = name;
         m_s.m_history.AddHistoryRecord(m_s.m_pendingHistoryName, address);
     }
@@ -54,9 +79,14 @@ PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, Histor
 PlayerSession::~PlayerSession() = default;
 
 void PlayerSession::request(PlayRequest request) {
+    qCInfo(playLog).noquote() << (m_running ? "asked, waits for the running one:" : "asked:")
+                              << describe(request);
     if (request.isPlay()) {
         // The last play asked for is the one the user wants; earlier waiting ones go.
-        std::erase_if(m_waiting, [](const PlayRequest& waiting) { return waiting.isPlay(); });
+        std::erase_if(m_waiting, [](const PlayRequest& waiting) {
+            if (waiting.isPlay()) qCInfo(playLog).noquote() << "dropped:" << describe(waiting);
+            return waiting.isPlay();
+        });
         m_waiting.push_back(std::move(request));
     } else if (std::none_of(m_waiting.begin(), m_waiting.end(),
                             [&](const PlayRequest& waiting) { return waiting.kind == request.kind; })) {
@@ -73,9 +103,12 @@ void PlayerSession::request(PlayRequest request) {
         // The request's own loads of the other browsers start once it has acted on the
         // player page: a submission then reaches the player without waiting behind them.
         m_browsers.holdNavigations();
+        QElapsedTimer clock;
+        clock.start();
         run(next);
         if (!alive) return;  // the program ended while the request waited for the page
         m_browsers.releaseNavigations();
+        qCInfo(playLog).noquote() << "done:" << describe(next) << "in" << clock.elapsed() << "ms";
         emit requestFinished();
         if (!alive) return;
     }
@@ -106,6 +139,7 @@ void PlayerSession::run(const PlayRequest& request) {
 }
 
 void PlayerSession::submitToPlayer(const std::string& address) {
+    qCInfo(playLog).noquote() << "submitting" << fromGbk(address);
     m_browsers.placePlayerBrowser(kSubmitHeightLess);
     m_browsers.setContentBrowserShown(false);
     m_browsers.setPlayerBrowserShown(true);

@@ -8,10 +8,10 @@
 
 #include "app/channel_controller.h"
 #include "app/dialogs.h"
+#include "app/logging.h"
 #include "app/main_window.h"
 #include "app/play_controller.h"
 #include "app/player_session.h"
-#include "app/startup_log.h"
 #include "app/torrent_controller.h"
 #include "app/update_check.h"
 #include "page/skin.h"

@@ -5,7 +5,7 @@ tavoli_ui_library(tavoli_app_ui
     quitting.cpp quitting.h
     dialogs.cpp dialogs.h
     player_session.cpp player_session.h play_request.h
-    startup_log.cpp startup_log.h
+    logging.cpp logging.h
     play_controller.cpp play_controller.h
     clipboard_watch.cpp clipboard_watch.h
     copy_prompt.cpp copy_prompt.h

@@ -8,6 +8,7 @@
 #include "catalogue/page_number.h"
 #include "page/regex_object.h"
 #include "web/encoding.h"
+#include "web/fetch_hooks.h"
 
 using namespace catalogue;
 
@@ -101,12 +102,17 @@ void CatalogueController::Jump() {
 }
 
 void CatalogueController::FillCategoryListing() {
-    m_view.appendFilms(ParseCategoryListing(m_listingRegex, m_state.listingText));
+    const std::vector<FilmRecord> films = ParseCategoryListing(m_listingRegex, m_state.listingText);
+    web::logLine("tavoli.catalogue", "category page " + std::to_string(m_state.currentPage) + ": " +
+                                         std::to_string(films.size()) + " films");
+    m_view.appendFilms(films);
     m_view.setModeField(m_view.firstFilmRemark());
 }
 
 void CatalogueController::FillSearchListing(const std::string& page) {
-    m_view.appendFilms(ParseSearchListing(m_listingRegex, page));
+    const std::vector<FilmRecord> films = ParseSearchListing(m_listingRegex, page);
+    web::logLine("tavoli.catalogue", "search page: " + std::to_string(films.size()) + " films");
+    m_view.appendFilms(films);
 }
 
 void CatalogueController::StartSearch() {
@@ -134,5 +140,7 @@ void CatalogueController::ShowFilmAddresses() {
     auto page = fetch(SiteAddress(link));
     if (!page) return;
     m_state.filmPageText = std::move(*page);
-    m_view.appendAddresses(ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText));
+    const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText);
+    web::logLine("tavoli.catalogue", "film page: " + std::to_string(addresses.size()) + " play addresses");
+    m_view.appendAddresses(addresses);
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "web/encoding.h"
+#include "web/fetch_hooks.h"
 
 namespace {
 
@@ -67,11 +68,15 @@ HistoryStore::~HistoryStore() {
 
 bool HistoryStore::open(const std::string& path) {
     g_openedLast = this;
-    return m_file.open(path, historyLayout());
+    const bool opened = m_file.open(path, historyLayout());
+    if (!opened || m_file.state() != RecordFile::State::Writable)
+        web::logLine("tavoli.history", path + (opened ? ": opened read-only" : ": could not be opened"));
+    return opened;
 }
 
 void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
-    m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)});
+    if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
+        web::logLine("tavoli.history", m_file.path() + ": record not written");
 }
 
 std::vector<HistoryRecord> HistoryStore::records() {

@@ -12,6 +12,7 @@
 
 #include "page/page_bridge_js.h"
 #include "platform/qt_text.h"
+#include "web/fetch_hooks.h"
 
 namespace page {
 
@@ -60,6 +61,10 @@ std::optional<QJsonObject> callBridge(QWebEnginePage* page, const QJsonObject& r
         timer.start(timeoutMs);
         pending->loop.exec();
     }
+    if (guard && !pending->answer)
+        web::logLine("tavoli.page", "no answer from " + guard->url().toString().toStdString() + " to \"" +
+                                        request.value("cmd").toString().toStdString() + "\" within " +
+                                        std::to_string(timeoutMs) + " ms");
     if (!guard || !pending->answer) return std::nullopt;
     const QJsonDocument answer = QJsonDocument::fromJson(pending->answer->toUtf8());
     if (!answer.isObject()) return std::nullopt;

@@ -13,6 +13,8 @@
 #include <exception>
 #include <optional>
 
+#include "web/fetch_hooks.h"
+
 namespace {
 
 std::string toHex(const lt::sha1_hash& hash) {
@@ -82,8 +84,14 @@ std::optional<std::string> readRegularFile(const std::string& path) {
 TorrentRecord ReadTorrentFile(const std::string& path) {
     if (path.empty()) return {};
     const std::optional<std::string> bytes = readRegularFile(path);
-    if (!bytes) return {};
-    return ReadTorrentBytes(*bytes);
+    if (!bytes) {
+        web::logLine("tavoli.torrent", path + ": not a readable regular file of at most " +
+                                           std::to_string(kMaxTorrentFileBytes) + " bytes");
+        return {};
+    }
+    TorrentRecord record = ReadTorrentBytes(*bytes);
+    if (record.infoHash.empty()) web::logLine("tavoli.torrent", path + ": not loaded");
+    return record;
 }
 
 TorrentRecord ReadTorrentBytes(std::string_view bytes) {
@@ -93,9 +101,15 @@ TorrentRecord ReadTorrentBytes(std::string_view bytes) {
         lt::error_code error;
         const lt::torrent_info info(lt::span<const char>(bytes.data(), static_cast<long>(bytes.size())),
                                     error, lt::from_span);
-        if (error) return {};
-        return recordOf(info);
-    } catch (const std::exception&) {
+        if (error) {
+            web::logLine("tavoli.torrent", "not a torrent: " + error.message());
+            return {};
+        }
+        TorrentRecord record = recordOf(info);
+        if (record.infoHash.empty()) web::logLine("tavoli.torrent", "no v1 info hash (a v2-only torrent)");
+        return record;
+    } catch (const std::exception& fault) {
+        web::logLine("tavoli.torrent", std::string("failed: ") + fault.what());
         // Out of memory or a library fault on a hostile file: treat it like any damaged file.
         return {};
     }

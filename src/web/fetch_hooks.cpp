@@ -13,6 +13,11 @@ std::function<int(const std::string&, int, const std::string&)>& noticeSlot() {
     return hook;
 }
 
+LogHook& logSlot() {
+    static LogHook hook;
+    return hook;
+}
+
 }  // namespace
 
 void setEventPump(std::function<void()> pump) {
@@ -32,6 +37,19 @@ int ShowNotice(const std::string& message, std::optional<int> style, std::option
     auto hook = noticeSlot();
     if (!hook) return 0;
     return hook(message, style.value_or(0x40), title.value_or("友情提醒"));
+}
+
+void setLogHook(LogHook hook) {
+    logSlot() = std::move(hook);
+}
+
+bool logEnabled(const char* area) {
+    const LogHook& hook = logSlot();
+    return hook.enabled && hook.write && hook.enabled(area);
+}
+
+void logLine(const char* area, const std::string& utf8Line) {
+    if (logEnabled(area)) logSlot().write(area, utf8Line);
 }
 
 }  // namespace web

@@ -1,6 +1,7 @@
 #pragma once
-// The two ways the web library reaches the windows without linking them: an event pump run
-// during long work, and the notice box. The program installs both at start-up.
+// The ways the libraries without a window reach the program without linking it: an event pump
+// run during long work, the notice box, and the diagnostics log. The program installs them at
+// start-up.
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,5 +19,17 @@ void setNoticeHook(std::function<int(const std::string& message, int style, cons
 // Style left out: 0x40 (information, OK); title left out: "友情提醒". Returns 0 when no hook is set.
 int ShowNotice(const std::string& message, std::optional<int> style = {},
                std::optional<std::string> title = {});
+
+// Diagnostics. An area names a subsystem ("tavoli.web", "tavoli.page", "tavoli.history",
+// "tavoli.torrent", ...); the program sends each line to the Qt logging category of that name,
+// off unless the user switches it on. Without a hook nothing is logged.
+struct LogHook {
+    std::function<bool(const char* area)> enabled;
+    std::function<void(const char* area, const std::string& utf8Line)> write;
+};
+void setLogHook(LogHook hook);
+// Whether lines of the area are wanted: callers skip building a line nobody reads.
+bool logEnabled(const char* area);
+void logLine(const char* area, const std::string& utf8Line);
 
 }  // namespace web

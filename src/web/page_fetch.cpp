@@ -226,9 +226,19 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
 }
 
 std::string FetchPageText(std::string_view url) {
+    const auto started = std::chrono::steady_clock::now();
     std::string body = 网页_访问(url);
     size_t zero = body.find('\0');
     if (zero != std::string::npos) body.resize(zero);
+    if (logEnabled("tavoli.web")) {
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+                .count();
+        logLine("tavoli.web",
+                "GET " + GbkToUtf8(std::string(url)) + ": " +
+                    (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
+                    " in " + std::to_string(ms) + " ms");
+    }
     return body;
 }
 

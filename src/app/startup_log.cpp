@@ -1,3 +1,0 @@
-#include "app/startup_log.h"
-
-Q_LOGGING_CATEGORY(startupLog, "tavoli.startup", QtWarningMsg)
