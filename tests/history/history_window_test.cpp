@@ -1,12 +1,21 @@
 #include "catalogue/history_window.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTreeWidget>
+#include <QWebEngineView>
 #include <QtTest>
 
+#include "app/main_window.h"
+#include "app/program.h"
+#include "demo_site/demo_site.h"
 #include "history_fixture.h"
 #include "platform/qt_text.h"
+#include "support/demo_endpoints.h"
+#include "support/gui_test.h"
 #include "support/x_desktop.h"
 
 using namespace history_test;
@@ -147,25 +156,43 @@ private slots:
         QCOMPARE(store.file().recordCount(), 0);
     }
 
-    // The play flow appends through the free AddHistoryRecord; here it records the address
-    // under its last path segment, as it does for http.
+    // The real replay: the playlist button opens the window on the program's own history, and a
+    // double click plays the row through the player session, which submits it to the player page,
+    // appends a record of its own and closes the window.
     void replayingAnHttpRowPlaysItAppendsARecordAndCloses() {
+        demo::DemoSite site;
+        QVERIFY(site.start());
+        Program program(testsupport::endpointsOf(site));
         TempDir dir;
-        HistoryStore store;
-        storeWith(dir, store, {"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c"});
-        QStringList played;
-        HistoryWindow window(store, [&](const std::string& address) {
-            played << fromGbk(address);
-            AddHistoryRecord(web::LastPathSegment(address), address);
-        });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        doubleClickRow(window, 0);
-        QTRY_VERIFY(!window.isVisible());
-        QCOMPARE(window.result(), int(QDialog::Accepted));
-        QCOMPARE(played, QStringList{"http://127.0.0.1/a.mp4"});
+        storeWith(dir, program.history(),
+                  {"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c"});
+        MainWindow& main = program.window();
+        QSignalSpy loaded(main.playerBrowser(), &QWebEngineView::loadFinished);
+        main.show();
+        QVERIFY(loaded.wait(30000));
 
-        HistoryWindow again(store, {});
+        QPointer<HistoryWindow> shown;
+        auto openWindow = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* window = qobject_cast<HistoryWindow*>(w); window && window->isVisible())
+                    return window;
+            return static_cast<HistoryWindow*>(nullptr);
+        };
+        testsupport::whenReady(
+            this, [&] { return openWindow() != nullptr; },
+            [&] {
+                shown = openWindow();
+                doubleClickRow(*shown, 0);
+            });
+        // The window runs its own event loop inside the click; the click returns once it has closed.
+        QTest::mouseClick(main.historyButton(), Qt::LeftButton);
+        QVERIFY(!shown);  // destroyed: it has closed
+        QCOMPARE(main.addressBox()->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
+        QVERIFY(!main.sideBrowser()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(site.submissions(), std::vector<std::string>{"http://127.0.0.1/a.mp4"},
+                                  20000);
+
+        HistoryWindow again(program.history(), {});
         QCOMPARE(rows(again), (QStringList{"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b",
                                            "c|ed2k://c", "a.mp4|http://127.0.0.1/a.mp4"}));
     }
@@ -233,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HistoryWindowTest)
+TAVOLI_GUI_TEST_MAIN(HistoryWindowTest)
 #include "history_window_test.moc"
