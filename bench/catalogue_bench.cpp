@@ -46,15 +46,14 @@ demo::DemoSite& site() {
     static demo::DemoSite* instance = [] {
         auto* s = new demo::DemoSite;
         if (!s->start()) std::abort();
-        s->setEnvironment();
         return s;
     }();
     return *instance;
 }
 
 void BM_FillCategoryListing30Films(benchmark::State& state) {
-    setenv("TAVOLI_CATALOGUE_BASE", "http://127.0.0.1:18081", 1);
     CatalogueState catalogue;
+    catalogue.catalogueBase = "http://127.0.0.1:18081";  // only put before the paths, never fetched
     catalogue.listingText = fixtures::categoryPage(fixtures::films(30, "爱情片", "电影"), 25);
     RegexObject listingRegex, filmPageRegex;
     PlainView view;
@@ -75,6 +74,7 @@ BENCHMARK(BM_FillCategoryListing30Films);
 void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
     site();
     CatalogueState catalogue;
+    catalogue.catalogueBase = site().catalogueBase();
     RegexObject listingRegex, filmPageRegex;
     PlainView view;
     CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
@@ -90,6 +90,7 @@ BENCHMARK(BM_SelectCategoryLogicLoopback)->Unit(benchmark::kMillisecond);
 void BM_CategoryClickToFilledList(benchmark::State& state) {
     site();
     CatalogueState catalogue;
+    catalogue.catalogueBase = site().catalogueBase();
     RegexObject listingRegex, filmPageRegex;
     FilmListWindow window(catalogue, listingRegex, filmPageRegex, FilmListHost{});
     window.show();

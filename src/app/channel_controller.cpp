@@ -36,7 +36,9 @@ ChannelController::ChannelController(BrowserView& browsers, WindowView& window, 
     : m_browsers(browsers),
       m_window(window),
       m_endpoints(std::move(endpoints)),
-      m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {}
+      m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
+    m_catalogue.catalogueBase = m_endpoints.catalogueBase;
+}
 
 void ChannelController::chooseChannel(const QString& itemText) {
     const char* path = ChannelPagePath(itemText.toStdString());

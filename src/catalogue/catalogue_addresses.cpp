@@ -1,30 +1,28 @@
 #include "catalogue/catalogue_addresses.h"
 
-#include "config/endpoints.h"
-
 namespace catalogue {
 
-std::string StartListingAddress() {
-    return CategoryPageAddress(15, 1);
+std::string StartListingAddress(const std::string& base) {
+    return CategoryPageAddress(base, 15, 1);
 }
 
-std::string CategoryPageAddress(int id, int page) {
-    std::string address = config::catalogueBase() + "/GvodHtml/" + std::to_string(id);
+std::string CategoryPageAddress(const std::string& base, int id, int page) {
+    std::string address = base + "/GvodHtml/" + std::to_string(id);
     if (page > 1) address += "_" + std::to_string(page);
     return address + ".html";
 }
 
-std::string FirstSearchAddress(const std::string& escapedKeyword) {
-    return config::catalogueBase() + "/search.asp?searchword=" + escapedKeyword;
+std::string FirstSearchAddress(const std::string& base, const std::string& escapedKeyword) {
+    return base + "/search.asp?searchword=" + escapedKeyword;
 }
 
-std::string SearchPageAddress(int page, const std::string& escapedKeyword) {
-    return config::catalogueBase() + "/search.asp?page=" + std::to_string(page) +
-           "&searchword=" + escapedKeyword + "&searchtype=-1";
+std::string SearchPageAddress(const std::string& base, int page, const std::string& escapedKeyword) {
+    return base + "/search.asp?page=" + std::to_string(page) + "&searchword=" + escapedKeyword +
+           "&searchtype=-1";
 }
 
-std::string SiteAddress(const std::string& path) {
-    return config::catalogueBase() + path;
+std::string SiteAddress(const std::string& base, const std::string& path) {
+    return base + path;
 }
 
 }  // namespace catalogue

@@ -37,7 +37,7 @@ std::optional<std::string> CatalogueController::escapeKeyword(const std::string&
 }
 
 void CatalogueController::ShowStartListing() {
-    auto page = fetch(StartListingAddress());
+    auto page = fetch(StartListingAddress(m_state.catalogueBase));
     if (!page) return;
     m_state.listingText = std::move(*page);
     FillCategoryListing();
@@ -46,7 +46,7 @@ void CatalogueController::ShowStartListing() {
 void CatalogueController::SelectCategory(const CategoryEntry& entry) {
     m_view.clearFilms();
     m_state.currentPage = 1;
-    auto page = fetch(CategoryPageAddress(entry.id, 1));
+    auto page = fetch(CategoryPageAddress(m_state.catalogueBase, entry.id, 1));
     if (!page) return;
     m_state.listingText = std::move(*page);
     ShowPageNumbers();
@@ -65,7 +65,7 @@ void CatalogueController::LoadCurrentPage() {
         const int id = FindCategoryId(m_listingRegex.subMatch(1, 12));
         if (id != 0 && page >= 1) {
             m_view.setPreviousEnabled(page > 1);
-            auto text = fetch(CategoryPageAddress(id, page));
+            auto text = fetch(CategoryPageAddress(m_state.catalogueBase, id, page));
             if (!text) return;
             m_state.listingText = std::move(*text);
         }
@@ -73,7 +73,7 @@ void CatalogueController::LoadCurrentPage() {
     } else if (mode == SearchMarker()) {
         if (page >= 1) {
             m_view.setPreviousEnabled(page > 1);
-            auto text = fetch(SearchPageAddress(page, m_state.searchKeyword));
+            auto text = fetch(SearchPageAddress(m_state.catalogueBase, page, m_state.searchKeyword));
             if (!text) return;
             m_state.listingText = std::move(*text);
         }
@@ -102,7 +102,8 @@ void CatalogueController::Jump() {
 }
 
 void CatalogueController::FillCategoryListing() {
-    const std::vector<FilmRecord> films = ParseCategoryListing(m_listingRegex, m_state.listingText);
+    const std::vector<FilmRecord> films =
+        ParseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
     web::logLine("tavoli.catalogue", "category page " + std::to_string(m_state.currentPage) + ": " +
                                          std::to_string(films.size()) + " films");
     m_view.appendFilms(films);
@@ -110,7 +111,7 @@ void CatalogueController::FillCategoryListing() {
 }
 
 void CatalogueController::FillSearchListing(const std::string& page) {
-    const std::vector<FilmRecord> films = ParseSearchListing(m_listingRegex, page);
+    const std::vector<FilmRecord> films = ParseSearchListing(m_state.catalogueBase, m_listingRegex, page);
     web::logLine("tavoli.catalogue", "search page: " + std::to_string(films.size()) + " films");
     m_view.appendFilms(films);
 }
@@ -120,7 +121,7 @@ void CatalogueController::StartSearch() {
     auto keyword = escapeKeyword(m_view.searchText());
     if (!keyword) return;
     m_state.searchKeyword = std::move(*keyword);
-    auto page = fetch(FirstSearchAddress(m_state.searchKeyword));
+    auto page = fetch(FirstSearchAddress(m_state.catalogueBase, m_state.searchKeyword));
     if (!page) return;
     FillSearchListing(*page);
     m_view.setModeField(m_view.firstFilmRemark());
@@ -137,7 +138,7 @@ void CatalogueController::ShowFilmAddresses() {
     m_view.clearAddresses();
     const int row = m_view.currentFilmRow();
     const std::string link = m_listingRegex.subMatch(row + 1, 1);
-    auto page = fetch(SiteAddress(link));
+    auto page = fetch(SiteAddress(m_state.catalogueBase, link));
     if (!page) return;
     m_state.filmPageText = std::move(*page);
     const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText);

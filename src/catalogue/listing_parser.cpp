@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue_texts.h"
 #include "catalogue/page_number.h"
-#include "config/endpoints.h"
 #include "page/regex_object.h"
 
 const std::string& FilmRecord::column(int index) const {
@@ -30,11 +29,10 @@ const std::string& FilmRecord::column(int index) const {
 
 namespace catalogue {
 
-std::vector<FilmRecord> ParseListing(RegexObject& regex, const std::string& pattern, const std::string& page,
-                                     const std::string& remark) {
+std::vector<FilmRecord> ParseListing(const std::string& base, RegexObject& regex, const std::string& pattern,
+                                     const std::string& page, const std::string& remark) {
     regex.execute(pattern, page);
     const int count = regex.matchCount();
-    const std::string base = config::catalogueBase();
     std::vector<FilmRecord> films;
     films.reserve(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
@@ -53,12 +51,14 @@ std::vector<FilmRecord> ParseListing(RegexObject& regex, const std::string& patt
     return films;
 }
 
-std::vector<FilmRecord> ParseCategoryListing(RegexObject& regex, const std::string& page) {
-    return ParseListing(regex, CategoryPattern(), page, std::string());
+std::vector<FilmRecord> ParseCategoryListing(const std::string& base, RegexObject& regex,
+                                             const std::string& page) {
+    return ParseListing(base, regex, CategoryPattern(), page, std::string());
 }
 
-std::vector<FilmRecord> ParseSearchListing(RegexObject& regex, const std::string& page) {
-    return ParseListing(regex, SearchPattern(), page, SearchMarker());
+std::vector<FilmRecord> ParseSearchListing(const std::string& base, RegexObject& regex,
+                                           const std::string& page) {
+    return ParseListing(base, regex, SearchPattern(), page, SearchMarker());
 }
 
 int ReadPageCount(RegexObject& regex, const std::string& page) {

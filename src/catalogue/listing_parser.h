@@ -13,11 +13,13 @@ namespace catalogue {
 
 // Runs pattern over page in regex and makes one row per match, numbered from 1, with the
 // catalogue base before each film page path and the given remark.
-std::vector<FilmRecord> ParseListing(RegexObject& regex, const std::string& pattern, const std::string& page,
-                                     const std::string& remark);
+std::vector<FilmRecord> ParseListing(const std::string& base, RegexObject& regex, const std::string& pattern,
+                                     const std::string& page, const std::string& remark);
 
-std::vector<FilmRecord> ParseCategoryListing(RegexObject& regex, const std::string& page);
-std::vector<FilmRecord> ParseSearchListing(RegexObject& regex, const std::string& page);
+std::vector<FilmRecord> ParseCategoryListing(const std::string& base, RegexObject& regex,
+                                             const std::string& page);
+std::vector<FilmRecord> ParseSearchListing(const std::string& base, RegexObject& regex,
+                                           const std::string& page);
 
 // The number of pages a first listing page announces in its pager line; 0 when it has none.
 // Leaves only the pager match in regex.

@@ -32,9 +32,4 @@ Endpoints ReadEndpoints() {
         chooseAddress(std::getenv("TAVOLI_DOWNLOAD_PAGE"), file.downloadPage, TAVOLI_DEFAULT_DOWNLOAD_PAGE)};
 }
 
-std::string catalogueBase() {
-    return chooseAddress(std::getenv("TAVOLI_CATALOGUE_BASE"), settingsFile().catalogueBase,
-                         TAVOLI_DEFAULT_CATALOGUE_BASE);
-}
-
 }  // namespace config

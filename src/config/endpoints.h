@@ -24,8 +24,4 @@ Endpoints BuildDefaults();
 // TAVOLI_DOWNLOAD_PAGE. Called once, by main(); the file is read once per run.
 Endpoints ReadEndpoints();
 
-// The catalogue base as ReadEndpoints() gives it, its environment variable read afresh on each call. Only the
-// catalogue's address builders still use it; everything else takes the Endpoints value.
-std::string catalogueBase();
-
 }  // namespace config

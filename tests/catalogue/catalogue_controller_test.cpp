@@ -73,7 +73,7 @@ public:
 class CatalogueControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TAVOLI_CATALOGUE_BASE", kBase.c_str(), 1);
+        state.catalogueBase = kBase;
         auto& p = view.pages;
         p["/GvodHtml/15.html"] = fixtures::categoryPage(fixtures::films(4, "爱情片", "start"));
         p["/GvodHtml/3.html"] = fixtures::categoryPage(fixtures::films(5, "爱情片", "love1-"), 25);

@@ -81,17 +81,16 @@ private:
 
 void FilmListWindowTest::initTestCase() {
     QVERIFY(m_site.start());
-    m_site.setEnvironment();
     web::setEventPump([] { QCoreApplication::processEvents(); });
     web::setFetchTimeouts(2, 5);
 }
 
 void FilmListWindowTest::init() {
     m_state = {};
+    m_state.catalogueBase = m_site.catalogueBase();
     m_listingRegex = std::make_unique<RegexObject>();
     m_filmPageRegex = std::make_unique<RegexObject>();
     m_watchOn = m_unpinned = m_parked = 0;
-    m_site.setEnvironment();
     m_site.clearRecords();
 }
 
@@ -353,7 +352,7 @@ void FilmListWindowTest::badPages() {
 
 void FilmListWindowTest::unreachableSiteShowsNothing() {
     waitForStartListing();
-    setenv("TAVOLI_CATALOGUE_BASE", "http://127.0.0.1:1", 1);
+    m_state.catalogueBase = "http://127.0.0.1:1";
     auto* films = unit<QTreeWidget>("超级列表框1");
     QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
     QTRY_COMPARE(m_state.currentPage, 1);

@@ -19,7 +19,6 @@ const char* kBase = "http://127.0.0.1:1";
 
 class ListingParserTest : public ::testing::Test {
 protected:
-    void SetUp() override { setenv("TAVOLI_CATALOGUE_BASE", kBase, 1); }
     RegexObject regex;
 };
 
@@ -32,7 +31,7 @@ TEST_F(ListingParserTest, CategoryRowsCarryTheirGroupsInListOrder) {
     f.region = "香港";
     f.released = "1996";
     f.updated = "2011-05-06";
-    const auto rows = ParseCategoryListing(regex, fixtures::categoryPage({f}, 3));
+    const auto rows = ParseCategoryListing(kBase, regex, fixtures::categoryPage({f}, 3));
     ASSERT_EQ(rows.size(), 1u);
     const FilmRecord& r = rows[0];
     EXPECT_EQ(r.address, std::string(kBase) + "/GvodHtml/12345.html");
@@ -51,7 +50,8 @@ TEST_F(ListingParserTest, CategoryRowsCarryTheirGroupsInListOrder) {
 }
 
 TEST_F(ListingParserTest, TwentyFilmsAreNumberedFromOneInPageOrder) {
-    const auto rows = ParseCategoryListing(regex, fixtures::categoryPage(fixtures::films(20, "喜剧片", "c")));
+    const auto rows =
+        ParseCategoryListing(kBase, regex, fixtures::categoryPage(fixtures::films(20, "喜剧片", "c")));
     ASSERT_EQ(rows.size(), 20u);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(rows[i].number, std::to_string(i + 1));
@@ -96,37 +96,37 @@ TEST_F(ListingParserTest, OnlyItemsLaidOutExactlyAreListed) {
         } else {
             page = fixtures::categoryItem(good[0]) + c.broken + fixtures::categoryItem(good[1]);
         }
-        const auto rows =
-            c.searchPattern ? ParseSearchListing(regex, page) : ParseCategoryListing(regex, page);
+        const auto rows = c.searchPattern ? ParseSearchListing(kBase, regex, page)
+                                          : ParseCategoryListing(kBase, regex, page);
         std::string titles;
         for (const auto& r : rows) titles += r.title + ",";
         EXPECT_EQ(titles, "g1,g2,") << c.name;
     }
     // Tags in upper case still match: letters are compared regardless of case.
-    const auto rows = ParseCategoryListing(regex, upperCase);
+    const auto rows = ParseCategoryListing(kBase, regex, upperCase);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, "bad");
 }
 
 TEST_F(ListingParserTest, SearchRowsAreMarkedAndNeedNoLeadingSpace) {
     const auto list = fixtures::films(12, "动作片", "s");
-    const auto rows = ParseSearchListing(regex, fixtures::searchPage(list, 2));
+    const auto rows = ParseSearchListing(kBase, regex, fixtures::searchPage(list, 2));
     ASSERT_EQ(rows.size(), 12u);
     for (const auto& r : rows) EXPECT_EQ(r.remark, Utf8ToGbk("搜索")) << r.number;
     EXPECT_EQ(rows[11].number, "12");
     EXPECT_EQ(rows[0].type, Utf8ToGbk("动作片"));
     // A search page is no category page and the other way round.
-    EXPECT_TRUE(ParseCategoryListing(regex, fixtures::searchPage(list)).empty());
-    EXPECT_TRUE(ParseSearchListing(regex, fixtures::categoryPage(list)).empty());
+    EXPECT_TRUE(ParseCategoryListing(kBase, regex, fixtures::searchPage(list)).empty());
+    EXPECT_TRUE(ParseSearchListing(kBase, regex, fixtures::categoryPage(list)).empty());
 }
 
 TEST_F(ListingParserTest, EmptyLinkGivesTheBaseAlone) {
     Film f;
     f.path = "";
-    const auto rows = ParseCategoryListing(regex, fixtures::categoryPage({f}));
+    const auto rows = ParseCategoryListing(kBase, regex, fixtures::categoryPage({f}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].address, kBase);
-    EXPECT_TRUE(ParseCategoryListing(regex, "").empty());
+    EXPECT_TRUE(ParseCategoryListing(kBase, regex, "").empty());
 }
 
 TEST_F(ListingParserTest, PageCountComesFromTheFirstPagesPagerLine) {
