@@ -23,6 +23,7 @@
 #include <QWebEngineView>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -111,26 +112,33 @@ long long treeCpuTicks(pid_t root) {
     return total;
 }
 
+// Times act from the moment it runs until the next submission reaches the demo player page;
+// false (with the benchmark skipped) when the browsers never settled or nothing arrived.
+bool timeOneSubmission(benchmark::State& state, Bench& program, const std::function<void()>& act) {
+    if (!settle(*program.window)) {
+        state.SkipWithError("the browsers did not settle");
+        return false;
+    }
+    const size_t before = program.site.submissions().size();
+    auto start = std::chrono::steady_clock::now();
+    act();
+    bool arrived = runUntil([&] { return program.site.submissions().size() > before; }, 20000);
+    auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!arrived) {
+        state.SkipWithError("the submission did not arrive");
+        return false;
+    }
+    state.SetIterationTime(elapsed);
+    return true;
+}
+
 void BM_PlayToSubmission(benchmark::State& state) {
     Bench& program = *g_program;
     int n = 0;
     for (auto _ : state) {
         const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
-        if (!settle(*program.window)) {
-            state.SkipWithError("the browsers did not settle");
-            break;
-        }
-        const size_t before = program.site.submissions().size();
         program.window->addressBox()->setText(QString::fromStdString(address));
-        auto start = std::chrono::steady_clock::now();
-        program.window->playButton()->click();
-        bool arrived = runUntil([&] { return program.site.submissions().size() > before; }, 20000);
-        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!arrived) {
-            state.SkipWithError("the submission did not arrive");
-            break;
-        }
-        state.SetIterationTime(elapsed);
+        if (!timeOneSubmission(state, program, [&] { program.window->playButton()->click(); })) break;
     }
 }
 BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -149,20 +157,9 @@ void BM_OneCallSubmission(benchmark::State& state) {
                                    "document.getElementById('inputurl').value = %1[0];"
                                    "document.getElementById('playsubmit').click();")
                                    .arg(quoted);
-        if (!settle(*program.window)) {
-            state.SkipWithError("the browsers did not settle");
+        if (!timeOneSubmission(state, program,
+                               [&] { page->runJavaScript(script, QWebEngineScript::ApplicationWorld); }))
             break;
-        }
-        const size_t before = program.site.submissions().size();
-        auto start = std::chrono::steady_clock::now();
-        page->runJavaScript(script, QWebEngineScript::ApplicationWorld);
-        bool arrived = runUntil([&] { return program.site.submissions().size() > before; }, 20000);
-        auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!arrived) {
-            state.SkipWithError("the submission did not arrive");
-            break;
-        }
-        state.SetIterationTime(elapsed);
     }
 }
 BENCHMARK(BM_OneCallSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
