@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -127,12 +126,6 @@ TEST_F(DemoSiteTest, AddressesPointAtTheThreePorts) {
     EXPECT_EQ(s_site->cloudPageUrl(), "http://127.0.0.1:" + std::to_string(player) + "/cloud.html");
     EXPECT_EQ(s_site->downloadPageUrl(), s_site->makerBase() + "/download.html");
 
-    s_site->setEnvironment();
-    EXPECT_EQ(std::string(std::getenv("TAVOLI_CATALOGUE_BASE")), s_site->catalogueBase());
-    EXPECT_EQ(std::string(std::getenv("TAVOLI_PLAYER_PAGE")), s_site->playerPageUrl());
-    EXPECT_EQ(std::string(std::getenv("TAVOLI_MAKER_SITE")), s_site->makerBase());
-    EXPECT_EQ(std::string(std::getenv("TAVOLI_CLOUD_PAGE")), s_site->cloudPageUrl());
-    EXPECT_EQ(std::string(std::getenv("TAVOLI_DOWNLOAD_PAGE")), s_site->downloadPageUrl());
 }
 
 TEST_F(DemoSiteTest, EveryFixedPageAnswersAsGbkHtml) {

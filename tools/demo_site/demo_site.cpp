@@ -324,14 +324,6 @@ std::string DemoSite::downloadPageUrl() const {
     return makerBase() + "/download.html";
 }
 
-void DemoSite::setEnvironment() const {
-    setenv("TAVOLI_CATALOGUE_BASE", catalogueBase().c_str(), 1);
-    setenv("TAVOLI_PLAYER_PAGE", playerPageUrl().c_str(), 1);
-    setenv("TAVOLI_MAKER_SITE", makerBase().c_str(), 1);
-    setenv("TAVOLI_CLOUD_PAGE", cloudPageUrl().c_str(), 1);
-    setenv("TAVOLI_DOWNLOAD_PAGE", downloadPageUrl().c_str(), 1);
-}
-
 void DemoSite::setUpdateVersion(std::string version) {
     std::lock_guard lock(m_impl->mutex);
     m_impl->updateVersion = std::move(version);

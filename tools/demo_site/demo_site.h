@@ -39,10 +39,6 @@ public:
     std::string cloudPageUrl() const;     // "http://127.0.0.1:P/cloud.html" (player port)
     std::string downloadPageUrl() const;  // "http://127.0.0.1:P/download.html" (maker port)
 
-    // Points the program's five addresses at this site: TAVOLI_CATALOGUE_BASE, TAVOLI_PLAYER_PAGE,
-    // TAVOLI_MAKER_SITE, TAVOLI_CLOUD_PAGE, TAVOLI_DOWNLOAD_PAGE.
-    void setEnvironment() const;
-
     void setUpdateVersion(std::string version);  // what /bb1.html announces; default "2.9"
     void setPlayerMarker(bool present);  // player page carries "遇302错误时点这切换"; default true
     // Overrides or adds a page (GBK bytes). path is matched against the whole target, query included
