@@ -14,7 +14,9 @@
 #include "app/quitting.h"
 #include "config/endpoints.h"
 #include "page/skin.h"
+#include "platform/font_substitutions.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translations.h"
 #include "platform/rendering.h"
 #include "platform/single_instance.h"
 #include "web/fetch_hooks.h"
@@ -70,6 +72,8 @@ int main(int argc, char* argv[]) {
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                       QStringLiteral("Noto Sans")});
     QApplication::setFont(font);
+    platform::substituteChineseFaces();        // 宋体 and the Kai face on Linux
+    platform::installQtChineseTranslations();  // 确定, 取消 and Qt's other texts
 
     // Page downloads are synchronous; the windows keep running while they read.
     web::setEventPump([] { QCoreApplication::processEvents(); });
@@ -107,8 +111,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&instance, &platform::SingleInstance::messageReceived, &opener,
                          &OpenController::openHandedOver);
         opener.open(line.requests);
-        program.window().showMaximized();
-        QTimer::singleShot(0, &program, &Program::startUp);
+        QTimer::singleShot(0, &program, &Program::start);
         exitCode = app.exec();
         program.history().close();  // first, so nothing after can keep the history from closing
     }

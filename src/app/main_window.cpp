@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDragEnterEvent>
-#include <QDropEvent>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -17,6 +15,7 @@
 #include <QWindow>
 
 #include "app/dialogs.h"
+#include "app/file_drop_catcher.h"
 #include "app/main_window_layout.h"
 #include "app/main_window_units.h"
 #include "app/quitting.h"
@@ -59,6 +58,8 @@ MainWindow::MainWindow(const config::Endpoints& endpoints, QWidget* parent)
     createUnits();
     createTray();
     setGeometry(kNormalLeft, kNormalTop, kNormalWidth, kNormalHeight);
+    new FileDropCatcher(
+        this, [this] { return m_dropTargetOn; }, [this](const QString& path) { emit fileDropped(path); });
 }
 
 MainWindow::~MainWindow() {
@@ -79,6 +80,7 @@ void MainWindow::createUnits() {
     QFont songti(QStringLiteral("宋体"));
     songti.setStyleHint(QFont::Serif);
     m_addressBox->setFont(songti);
+    m_addressBox->setCursorPosition(0);  // the hint reads from its beginning
 
     m_playButton = makeButton(this, "播放", QStringLiteral("播放"), {408, 616, 62, 26});
     m_modeButton = makeButton(this, "CMp模式", QStringLiteral("播放切换"), {480, 616, 62, 26});
@@ -137,13 +139,19 @@ void MainWindow::createTray() {
     m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
     m_trayIcon->setToolTip(QString::fromUtf8(kTrayTip));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (!m_openToTheUser) return;  // the icon shows during start-up, before the window
         if (reason == QSystemTrayIcon::Trigger) trayEvent(1);
         if (reason == QSystemTrayIcon::Context) trayEvent(3);
     });
 }
 
 void MainWindow::acceptDroppedFiles() {
-    setAcceptDrops(true);
+    m_dropTargetOn = true;
+}
+
+void MainWindow::openToTheUser() {
+    m_openToTheUser = true;
+    showMaximized();
 }
 
 void MainWindow::showTrayIcon() {
@@ -153,6 +161,38 @@ void MainWindow::showTrayIcon() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutUnits();
+    fitNormalOuterSize();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    beginNormalOuterSize();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitNormalOuterSize();
+}
+
+void MainWindow::beginNormalOuterSize() {
+    if (m_normalOuterStarted || !isVisible() || windowState() != Qt::WindowNoState) return;
+    m_normalOuterStarted = true;
+    m_normalOuterUntil = QDeadlineTimer(kNormalOuterSettleMs);
+    // The frame may change without the window changing size; look again while it settles.
+    for (int ms : {100, 400, 1000, kNormalOuterSettleMs + 100})
+        QTimer::singleShot(ms, this, &MainWindow::fitNormalOuterSize);
+}
+
+void MainWindow::fitNormalOuterSize() {
+    if (!m_normalOuterStarted || m_normalOuterUntil.hasExpired()) return;  // later sizes are the user's
+    if (!isVisible() || windowState() != Qt::WindowNoState) return;
+    // A window manager draws its frame around the client area Qt sizes, and tells the frame of
+    // the normal state only once it has put the window back in it (a maximised frame differs).
+    const QSize outer = frameGeometry().size();
+    const QSize wanted(kNormalWidth, kNormalHeight);
+    if (outer == wanted || outer == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
+    ++m_normalOuterFits;
+    resize(size() + wanted - outer);
 }
 
 void MainWindow::layoutUnits() {
@@ -187,6 +227,7 @@ void MainWindow::layoutUnits() {
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) beginNormalOuterSize();
     if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
     // Hiding with no tray to bring the window back would lose it; then it just minimises.
     if (m_trayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable())
@@ -322,19 +363,6 @@ void MainWindow::bringToFront() {
     activateWindow();
 }
 
-void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QMimeData* data = event->mimeData();
-    if (data->hasUrls() && !data->urls().isEmpty() && data->urls().first().isLocalFile())
-        event->acceptProposedAction();
-}
-
-void MainWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
-    event->acceptProposedAction();
-    emit fileDropped(urls.first().toLocalFile());
-}
-
 void MainWindow::showAbout() {
     const QString note = QStringLiteral(
                              "Tavoli影视盒是作者学习编程时做的练习作品，用到了网络上的许多资源，"
@@ -359,7 +387,8 @@ void MainWindow::showInstructions() {
         "等开头的网址..\r\n"
         " - 你只需把上述类型的网址复制进来，点击【播放】即可直接在线观看电影而不需再苦逼地等待下载！\r\n"
         "- 已经下载到本地的BT种子文件,拖动BT种子文件到播放器地址栏里内即可播放！:)");
-    MessageBox::show(this, {QMessageBox::NoIcon, QString(), text, QMessageBox::Ok},
+    // No title of its own: the box carries the program's name, as the desktop's default.
+    MessageBox::show(this, {QMessageBox::NoIcon, QStringLiteral("Tavoli影视盒"), text, QMessageBox::Ok},
                      QStringLiteral("使用说明"));
 }
 

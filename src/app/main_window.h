@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QUrl>
 #include <QWidget>
 #include <utility>
@@ -48,6 +49,9 @@ public:
     // Start-up steps of the window's own: dropped files accepted, the tray icon shown.
     void acceptDroppedFiles();
     void showTrayIcon();
+    // Start-up has finished: the window opens maximised and the tray icon answers. Until then
+    // nothing the user does reaches the window's handlers.
+    void openToTheUser();
 
     // Always-on-top without the window disappearing, as the pin, the film search and the
     // tray restore switch it.
@@ -90,13 +94,15 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createUnits();
     void createTray();
     void layoutUnits();
+    void beginNormalOuterSize();
+    void fitNormalOuterSize();
     void showAbout();
     void showInstructions();
     void navigate(QWebEngineView* browser, const std::string& url);
@@ -123,4 +129,14 @@ private:
     bool m_pinned = false;
     bool m_holdingNavigations = false;
     std::vector<std::pair<QWebEngineView*, QUrl>> m_heldNavigations;
+    bool m_dropTargetOn = false;
+    bool m_openToTheUser = false;
+    // The first time the window is in its normal placement, its outer size (the window
+    // manager's frame included) is made kNormalWidth × kNormalHeight while the frame settles;
+    // later sizes are the user's.
+    static constexpr int kNormalOuterSettleMs = 1500;
+    static constexpr int kNormalOuterFitLimit = 6;
+    bool m_normalOuterStarted = false;
+    QDeadlineTimer m_normalOuterUntil;
+    int m_normalOuterFits = 0;
 };

@@ -68,6 +68,11 @@ void Program::startUp() {
     reportReadyIfDone();
 }
 
+void Program::start() {
+    startUp();
+    m_window->openToTheUser();
+}
+
 void Program::reportReadyIfDone() {
     if (m_startUpDone && m_browsersLoaded >= 2 && !m_readyReported) {
         m_readyReported = true;

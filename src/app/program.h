@@ -20,8 +20,12 @@ public:
     explicit Program(config::Endpoints endpoints);
     ~Program() override;
 
-    // The start-up sequence; runs once, with the window shown, before the user can act.
+    // The start-up sequence; runs once, before the user can act.
     void startUp();
+    // The program's start as the user meets it: the start-up sequence runs before the window
+    // is shown, so its first frame is skinned and captioned and nothing the user does reaches
+    // a handler early; then the window opens maximised.
+    void start();
 
     const config::Endpoints& endpoints() const { return m_endpoints; }
     HistoryStore& history() { return m_history; }

@@ -1,6 +1,7 @@
 # The windows of the application shell and the program itself.
 tavoli_ui_library(tavoli_app_ui
     main_window.cpp main_window.h main_window_layout.h main_window_units.h main_view.h
+    file_drop_catcher.cpp file_drop_catcher.h
     program.cpp program.h
     quitting.cpp quitting.h
     dialogs.cpp dialogs.h

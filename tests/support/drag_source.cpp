@@ -4,7 +4,8 @@
 // does it: a program of its own, with a small window holding the file, from which xdotool
 // presses the pointer, moves it to (X, Y) and lets go there. The drag speaks XDND with the window
 // under the pointer like any other program's drag. Prints how the drop ended ("copied", "moved",
-// "linked" or "ignored") and exits with 0, or with 1 when it could not drag at all.
+// "linked" or "ignored"), serves the dragged data for 10 s more and exits with 0, or with 1 when
+// it could not drag at all.
 #include <QApplication>
 #include <QDrag>
 #include <QFileInfo>
@@ -34,6 +35,7 @@ protected:
         if ((event->position().toPoint() - m_pressedAt).manhattanLength() < QApplication::startDragDistance())
             return;
         m_dragging = true;
+        setProperty("dragged", true);
         auto* drag = new QDrag(this);
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(m_path)});
@@ -45,7 +47,9 @@ protected:
                                                          : "ignored";
         std::printf("%s\n", outcome);
         std::fflush(stdout);
-        QCoreApplication::exit(0);
+        // The drop's receiver fetches the file's address from this program after the drag has
+        // ended here; stay a while to hand it over (the test ends this program when done).
+        QTimer::singleShot(10000, [] { QCoreApplication::exit(0); });
     }
 
 private:
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
         if (!pointer.waitForStarted(5000)) fail("xdotool did not start");
     });
     start.start();
-    QTimer::singleShot(30000, [] { fail("the drag did not end within 30 s"); });
+    QTimer::singleShot(30000, [&holder] {
+        if (!holder.property("dragged").toBool()) fail("the drag did not end within 30 s");
+    });
     const int code = QApplication::exec();
     if (pointer.state() != QProcess::NotRunning) pointer.waitForFinished(5000);
     return code;

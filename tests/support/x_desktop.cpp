@@ -110,7 +110,7 @@ void clickOnScreen(QPoint global, Qt::MouseButton button) {
 }
 
 FileDrag::FileDrag(const QString& path, QPoint target) : m_source(std::make_unique<QProcess>()) {
-    m_source->setProcessChannelMode(QProcess::MergedChannels);
+    m_source->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_source->start(QStringLiteral(TAVOLI_DRAG_SOURCE),
                     {path, QString::number(target.x()), QString::number(target.y())});
 }
@@ -124,9 +124,13 @@ FileDrag::~FileDrag() {
 
 bool FileDrag::waitForEnd(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
-    while (m_source->state() != QProcess::NotRunning && !deadline.hasExpired()) QTest::qWait(20);
-    m_outcome += QString::fromUtf8(m_source->readAll());
-    return m_source->state() == QProcess::NotRunning;
+    while (!m_outcome.contains(u'\n') && m_source->state() != QProcess::NotRunning &&
+           !deadline.hasExpired()) {
+        QTest::qWait(20);
+        m_outcome += QString::fromUtf8(m_source->readAllStandardOutput());
+    }
+    m_outcome += QString::fromUtf8(m_source->readAllStandardOutput());
+    return m_outcome.contains(u'\n');
 }
 
 QString FileDrag::outcome() const {

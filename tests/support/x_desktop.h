@@ -40,7 +40,8 @@ public:
     FileDrag(const FileDrag&) = delete;
     FileDrag& operator=(const FileDrag&) = delete;
 
-    // Waits, running events, until the drag source has ended (at most timeoutMs).
+    // Waits, running events, until the drag has ended (at most timeoutMs). The drag source
+    // stays on a while to hand the dragged data over; it is ended with this object.
     bool waitForEnd(int timeoutMs = 20000);
     // After the end: "copied", "moved", "linked" or "ignored" (the drop was refused), or the
     // drag source's complaint.
