@@ -188,11 +188,15 @@ void MainWindow::fitNormalOuterSize() {
     if (!isVisible() || windowState() != Qt::WindowNoState) return;
     // A window manager draws its frame around the client area Qt sizes, and tells the frame of
     // the normal state only once it has put the window back in it (a maximised frame differs).
-    const QSize outer = frameGeometry().size();
+    // Only the size the normal placement came back with, or this fit's own, is fitted: a size
+    // anyone else gave the window meanwhile stays.
     const QSize wanted(kNormalWidth, kNormalHeight);
+    if (size() != wanted && size() != m_normalOuterClient) return;
+    const QSize outer = frameGeometry().size();
     if (outer == wanted || outer == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
     ++m_normalOuterFits;
-    resize(size() + wanted - outer);
+    m_normalOuterClient = size() + wanted - outer;
+    resize(m_normalOuterClient);
 }
 
 void MainWindow::layoutUnits() {

@@ -139,4 +139,5 @@ private:
     bool m_normalOuterStarted = false;
     QDeadlineTimer m_normalOuterUntil;
     int m_normalOuterFits = 0;
+    QSize m_normalOuterClient;
 };

@@ -177,7 +177,9 @@ std::string caseName(const ::testing::TestParamInfo<QuitCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(
     WhilePagesLoad, QuitTest,
-    ::testing::Values(QuitCase{"close box, update page trickling", Quit::CloseBox, false},
+    // The window shows once start-up has finished, so its close box is there only after the
+    // update check.
+    ::testing::Values(QuitCase{"close box, player page script never yields", Quit::CloseBox, true},
                       QuitCase{"SIGTERM, update page trickling", Quit::Sigterm, false},
                       QuitCase{"SIGINT, update page trickling", Quit::Sigint, false},
                       QuitCase{"SIGTERM, player page script never yields", Quit::Sigterm, true}),
