@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "page/skin.h"
 
@@ -50,14 +51,31 @@ void CopyPrompt::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_placed) return;
     m_placed = true;
-    // The outer size includes the frame, known only once the window is shown.
-    QRect frame = frameGeometry();
-    int frameWidth = frame.width() - width();
-    int frameHeight = frame.height() - height();
-    resize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
+    m_placingUntil = QDeadlineTimer(kPlacingSettleMs);
+    placeOuter();
+    // A window manager frames the window after it is shown; look again while the frame settles.
+    for (int ms : {100, 400, 1000}) QTimer::singleShot(ms, this, &CopyPrompt::placeOuter);
+}
+
+void CopyPrompt::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (m_placed) placeOuter();
+}
+
+// The outer size, frame included, is kOuterWidth × kOuterHeight, centred on the screen.
+void CopyPrompt::placeOuter() {
+    if (m_placingUntil.hasExpired() || m_placings >= 6) return;
+    const QRect frame = frameGeometry();
+    const QSize outer(kOuterWidth, kOuterHeight);
+    if (frame.size() != outer) {
+        ++m_placings;
+        resize(size() + outer - frame.size());
+    }
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen) {
         QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - kOuterWidth) / 2, area.y() + (area.height() - kOuterHeight) / 2);
+        const QPoint centred(area.x() + (area.width() - kOuterWidth) / 2,
+                             area.y() + (area.height() - kOuterHeight) / 2);
+        if (frame.topLeft() != centred) move(centred);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The copy prompt: asks whether to play an address just copied to the clipboard.
 // It closes itself on either button and is destroyed on close.
+#include <QDeadlineTimer>
 #include <QDialog>
 
 class QLabel;
@@ -21,10 +22,16 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_message;
     QPushButton* m_play;
     QPushButton* m_cancel;
+    void placeOuter();
+
     bool m_placed = false;
+    static constexpr int kPlacingSettleMs = 1500;
+    QDeadlineTimer m_placingUntil;
+    int m_placings = 0;
 };

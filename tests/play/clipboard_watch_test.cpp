@@ -161,7 +161,7 @@ void ClipboardWatchTest::promptLooksAsItShould() {
     CopyPrompt* p = prompt();
     QTRY_VERIFY(p->isVisible());
     QCOMPARE(p->windowTitle(), QStringLiteral("Tavoli影视盒-v2.9稳定版"));
-    QCOMPARE(p->frameGeometry().size(), QSize(350, 127));
+    QTRY_COMPARE(p->frameGeometry().size(), QSize(350, 127));  // once the window manager has framed it
     QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(p->isModal());
     QVERIFY(!p->styleSheet().isEmpty());  // skinned
