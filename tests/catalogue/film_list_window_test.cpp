@@ -70,6 +70,8 @@ private:
     void waitForStartListing();
     QString cell(int row, int column) const;
     void clickFilm(int row);
+    // Opens the window, lists 爱情片 and picks its second film, whose page has two addresses.
+    void showAddressesOfTheSecondRomanceFilm();
     QByteArray fixture(const char* path) const;
 
     demo::DemoSite m_site;
@@ -108,6 +110,14 @@ void FilmListWindowTest::waitForStartListing() {
     openWindow();
     QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 13);
     m_site.clearRecords();
+}
+
+void FilmListWindowTest::showAddressesOfTheSecondRomanceFilm() {
+    waitForStartListing();
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 20);
+    clickFilm(1);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框2")->topLevelItemCount(), 2);
 }
 
 QStringList FilmListWindowTest::targets() const {
@@ -305,13 +315,9 @@ void FilmListWindowTest::pickingAFilmListsItsAddresses() {
 }
 
 void FilmListWindowTest::doubleClickHandsTheAddressOver() {
-    waitForStartListing();
-    auto* films = unit<QTreeWidget>("超级列表框1");
+    showAddressesOfTheSecondRomanceFilm();
+    if (QTest::currentTestFailed()) return;
     auto* addresses = unit<QTreeWidget>("超级列表框2");
-    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
-    QTRY_COMPARE(films->topLevelItemCount(), 20);
-    clickFilm(1);
-    QTRY_COMPARE(addresses->topLevelItemCount(), 2);
     QApplication::clipboard()->setText(QStringLiteral("before"));
 
     QTreeWidgetItem* ftp = addresses->topLevelItem(1);
@@ -514,13 +520,9 @@ void FilmListWindowTest::onlyTheUsersPickFetchesAFilm() {
 
 // A double click below the addresses names no address: the empty text is handed over.
 void FilmListWindowTest::doubleClickOnBlankSpaceHandsOverTheEmptyText() {
-    waitForStartListing();
-    auto* films = unit<QTreeWidget>("超级列表框1");
+    showAddressesOfTheSecondRomanceFilm();
+    if (QTest::currentTestFailed()) return;
     auto* addresses = unit<QTreeWidget>("超级列表框2");
-    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
-    QTRY_COMPARE(films->topLevelItemCount(), 20);
-    clickFilm(1);
-    QTRY_COMPARE(addresses->topLevelItemCount(), 2);
     const QPoint onFirst = addresses->visualItemRect(addresses->topLevelItem(0)).center();
     QTest::mouseClick(addresses->viewport(), Qt::LeftButton, {}, onFirst);  // picked earlier
     QApplication::clipboard()->setText(QStringLiteral("before"));
