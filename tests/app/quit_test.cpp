@@ -17,6 +17,7 @@
 #include "catalogue/history_store.h"
 #include "support/http_server.h"
 #include "support/settings_file.h"
+#include "web/encoding.h"
 #include "x11_close_box.h"
 
 namespace {
@@ -36,7 +37,11 @@ std::string playerPage(bool spinning) {
         "<html><head><meta charset=\"gbk\"></head><body><form action=\"/play\">"
         "<input type=\"text\" id=\"inputurl\" name=\"inputurl\">"
         "<input type=\"submit\" id=\"playsubmit\" name=\"playsubmit\"></form><div id=\"layer1\"></div>";
-    if (spinning) page += "<script>fetch('/spinning').then(function () { for (;;) {} });</script>";
+    // The page the program wants at start-up carries its marker, so the start-up check leaves
+    // it alone and the window opens while the script spins.
+    if (spinning)
+        page += web::Utf8ToGbk("<p>遇302错误时点这切换</p>") +
+                "<script>fetch('/spinning').then(function () { for (;;) {} });</script>";
     return page + "</body></html>";
 }
 

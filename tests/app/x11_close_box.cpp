@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -15,31 +16,49 @@ Window findWindow(Display* display, pid_t pid, const std::string& title) {
     const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
     if (pidAtom == None || nameAtom == None) return 0;
-    Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, root, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+    // A window manager frames its clients, so they are not children of the root; it lists them
+    // in _NET_CLIENT_LIST. On a bare server the top-level windows are the root's children.
+    std::vector<Window> candidates;
+    Window root = DefaultRootWindow(display);
+    const Atom clientList = XInternAtom(display, "_NET_CLIENT_LIST", True);
+    if (clientList != None) {
         Atom type;
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                               &items, &after, &data) == Success &&
-            data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
-            unsigned char* name = nullptr;
-            XFree(data);
-            data = nullptr;
-            if (XGetWindowProperty(display, children[i], nameAtom, 0, 256, False, utf8, &type, &format,
-                                   &items, &after, &name) == Success &&
-                name && std::string(reinterpret_cast<char*>(name), items).starts_with(title))
-                found = children[i];
-            if (name) XFree(name);
+        if (XGetWindowProperty(display, root, clientList, 0, 4096, False, XA_WINDOW, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && format == 32) {
+            const auto* windows = reinterpret_cast<const unsigned long*>(data);
+            candidates.assign(windows, windows + items);
         }
         if (data) XFree(data);
     }
-    if (children) XFree(children);
-    return found;
+    if (candidates.empty()) {
+        Window parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, root, &root, &parent, &children, &count) && children)
+            candidates.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    for (Window candidate : candidates) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        bool ours = XGetWindowProperty(display, candidate, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                                       &items, &after, &data) == Success &&
+                    data && items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        if (data) XFree(data);
+        if (!ours) continue;
+        unsigned char* name = nullptr;
+        const bool titled = XGetWindowProperty(display, candidate, nameAtom, 0, 256, False, utf8, &type,
+                                               &format, &items, &after, &name) == Success &&
+                            name && std::string(reinterpret_cast<char*>(name), items).starts_with(title);
+        if (name) XFree(name);
+        if (titled) return candidate;
+    }
+    return 0;
 }
 
 }  // namespace

@@ -218,16 +218,19 @@ void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     box->setText(QStringLiteral("typed by hand"));
     setClipboard(QStringLiteral("任何文字 any text"));
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QStringLiteral("任何文字 any text"));
+    // The focus reaches the box once the window manager has the window active again.
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
     box->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(box->text(), QStringLiteral("任何文字 any text"));
+    QTRY_COMPARE(box->text(), QStringLiteral("任何文字 any text"));
 
     // An empty clipboard empties the box.
     m.window->playButton()->setFocus();
     box->setText(QStringLiteral("typed again"));
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QString());
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
     box->setFocus(Qt::TabFocusReason);
-    QCOMPARE(box->text(), QString());
+    QTRY_COMPARE(box->text(), QString());
 }
 
 TAVOLI_GUI_TEST_MAIN(ClipboardWatchTest)
