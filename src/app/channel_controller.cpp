@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/main_view.h"
+#include "app/player_session.h"
 #include "catalogue/film_list_window.h"
 
 namespace {
@@ -31,10 +32,10 @@ const char* ChannelPagePath(const std::string& itemText) {
     return nullptr;
 }
 
-ChannelController::ChannelController(BrowserView& browsers, WindowView& window, config::Endpoints endpoints,
+ChannelController::ChannelController(WindowView& window, PlayerSession& session, config::Endpoints endpoints,
                                      std::function<void()> switchClipboardWatchOn)
-    : m_browsers(browsers),
-      m_window(window),
+    : m_window(window),
+      m_session(session),
       m_endpoints(std::move(endpoints)),
       m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
     m_catalogue.catalogueBase = m_endpoints.catalogueBase;
@@ -43,11 +44,7 @@ ChannelController::ChannelController(BrowserView& browsers, WindowView& window, 
 void ChannelController::chooseChannel(const QString& itemText) {
     const char* path = ChannelPagePath(itemText.toStdString());
     if (!path) return;
-    m_browsers.setPlayerBrowserShown(false);
-    m_browsers.setContentBrowserShown(true);
-    // Reloading the player page stops whatever film was playing there.
-    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
-    m_browsers.navigateContentBrowser(m_endpoints.makerSite + path);
+    m_session.request(PlayRequest::showChannel(m_endpoints.makerSite + path));
 }
 
 void ChannelController::togglePin() {
@@ -55,8 +52,7 @@ void ChannelController::togglePin() {
 }
 
 void ChannelController::parkSideBrowser() {
-    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
-    m_browsers.setSideBrowserShown(false);
+    m_session.request(PlayRequest::parkSideBrowser());
 }
 
 void ChannelController::searchFilms() {

@@ -106,8 +106,9 @@ int main(int argc, char* argv[]) {
     {
         Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
         Program program(endpoints);
+        // What the command line and later starts ask waits in the session's queue until
+        // start-up has finished.
         OpenController opener(program.window(), program.session(), program.torrents());
-        QObject::connect(&program, &Program::startUpFinished, &opener, &OpenController::startUpFinished);
         QObject::connect(&instance, &platform::SingleInstance::messageReceived, &opener,
                          &OpenController::openHandedOver);
         opener.open(line.requests);

@@ -12,12 +12,8 @@
 #include "platform/qt_text.h"
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history, config::Endpoints endpoints)
-    : m_addressBox(units.addressBox),
-      m_view(view),
-      m_session(session),
-      m_history(history),
-      m_endpoints(std::move(endpoints)) {
+                               HistoryStore& history)
+    : m_addressBox(units.addressBox), m_view(view), m_session(session), m_history(history) {
     m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
@@ -43,7 +39,7 @@ void PlayController::openHistoryWindow() {
         m_history, [this](const std::string& address) { m_session.request(PlayRequest::rules(address)); },
         m_view.dialogParent());
     window.exec();
-    parkSideBrowser();
+    m_session.request(PlayRequest::parkSideBrowser());
 }
 
 CopyPrompt* PlayController::copyPrompt() const {
@@ -52,11 +48,6 @@ CopyPrompt* PlayController::copyPrompt() const {
 
 void PlayController::setClipboardWatch(bool on) {
     m_watch->setOn(on);
-}
-
-void PlayController::parkSideBrowser() {
-    m_view.navigateSideBrowser(m_endpoints.cloudPage);
-    m_view.setSideBrowserShown(false);
 }
 
 bool PlayController::eventFilter(QObject* watched, QEvent* event) {
@@ -83,9 +74,12 @@ void PlayController::playFromPrompt() {
     // The address is the clipboard text of this moment; the window steps run when the play
     // gets its turn, so they do not disturb a play still waiting for the page.
     const std::string address = toGbk(m_watch->clipboardText());
-    m_session.request(PlayRequest::rules(address, [this] {
+    std::vector<PlayRequest> steps;
+    steps.push_back(PlayRequest::windowStep([this] {
         m_view.setPlaylistCaption(QStringLiteral("BT播放列表……") + QString(8, QLatin1Char(' ')));
         m_view.bringToFront();
-        parkSideBrowser();
     }));
+    steps.push_back(PlayRequest::parkSideBrowser());
+    steps.push_back(PlayRequest::rules(address));
+    m_session.request(std::move(steps));
 }

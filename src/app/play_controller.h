@@ -6,8 +6,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include "config/endpoints.h"
-
 class ClipboardWatch;
 class CopyPrompt;
 class HistoryStore;
@@ -28,8 +26,7 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    PlayController(const PlayUnits& units, MainView& view, PlayerSession& session, HistoryStore& history,
-                   config::Endpoints endpoints);
+    PlayController(const PlayUnits& units, MainView& view, PlayerSession& session, HistoryStore& history);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -47,13 +44,11 @@ protected:
 private:
     void offerToPlay();
     void playFromPrompt();
-    void parkSideBrowser();
 
     QLineEdit* m_addressBox;
     MainView& m_view;
     PlayerSession& m_session;
     HistoryStore& m_history;
-    const config::Endpoints m_endpoints;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
 };

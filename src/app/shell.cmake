@@ -3,6 +3,7 @@ tavoli_ui_library(tavoli_app_ui
     main_window.cpp main_window.h main_window_layout.h main_window_units.h main_view.h
     file_drop_catcher.cpp file_drop_catcher.h
     program.cpp program.h
+    starting_window.cpp starting_window.h
     quitting.cpp quitting.h
     dialogs.cpp dialogs.h
     player_session.cpp player_session.h play_request.h

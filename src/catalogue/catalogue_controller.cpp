@@ -16,23 +16,21 @@ CatalogueController::CatalogueController(CatalogueState& state, RegexObject& lis
                                          RegexObject& filmPageRegex, CatalogueView& view)
     : m_state(state), m_listingRegex(listingRegex), m_filmPageRegex(filmPageRegex), m_view(view) {}
 
-CatalogueController::~CatalogueController() {
-    *m_alive = false;
-}
+CatalogueController::~CatalogueController() = default;
 
 std::optional<std::string> CatalogueController::fetch(const std::string& url) {
     // Only locals are touched once the download returns: this object may be gone by then.
-    const std::shared_ptr<bool> alive = m_alive;
+    const Lifeline::Watch alive = m_lifeline.watch();
     CatalogueView& view = m_view;
     std::string text = view.fetchPage(url);
-    if (!*alive) return std::nullopt;
+    if (!alive) return std::nullopt;
     return text;
 }
 
 std::optional<std::string> CatalogueController::escapeKeyword(const std::string& keyword) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const Lifeline::Watch alive = m_lifeline.watch();
     std::string escaped = web::UrlEscapeGbk(keyword, false);
-    if (!*alive) return std::nullopt;
+    if (!alive) return std::nullopt;
     return escaped;
 }
 

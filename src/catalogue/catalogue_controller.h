@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalogue/category_table.h"
+#include "web/lifeline.h"
 
 class CatalogueView;
 class RegexObject;
@@ -14,7 +14,7 @@ struct CatalogueState;
 //
 // Each download lets window events run, so handlers nest, and the window (and with it this
 // controller) may be destroyed while one of them waits for a page. After every download the
-// handlers check that they still exist and otherwise end at once without touching anything.
+// handlers check their Lifeline watch and otherwise end at once without touching anything.
 class CatalogueController {
 public:
     CatalogueController(CatalogueState& state, RegexObject& listingRegex, RegexObject& filmPageRegex,
@@ -49,5 +49,5 @@ private:
     RegexObject& m_listingRegex;
     RegexObject& m_filmPageRegex;
     CatalogueView& m_view;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    Lifeline m_lifeline;
 };

@@ -6,6 +6,7 @@
 
 #include "catalogue/catalogue_state.h"
 #include "catalogue/catalogue_view.h"
+#include "web/lifeline.h"
 
 class CatalogueController;
 class PageNumberModel;
@@ -59,6 +60,7 @@ private:
     void appendAddresses(const std::vector<std::string>& addresses) override;
 
     FilmListHost m_host;
+    Lifeline m_lifeline;
     QComboBox* m_pageNumbers = nullptr;  // 组合框1
     PageNumberModel* m_pageModel = nullptr;
     QPushButton* m_jump = nullptr;        // 跳转
