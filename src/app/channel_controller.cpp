@@ -32,9 +32,10 @@ const char* ChannelPagePath(const std::string& itemText) {
     return nullptr;
 }
 
-ChannelController::ChannelController(WindowView& window, PlayerSession& session, config::Endpoints endpoints,
-                                     std::function<void()> switchClipboardWatchOn)
-    : m_window(window),
+ChannelController::ChannelController(BrowserView& browsers, WindowView& window, PlayerSession& session,
+                                     config::Endpoints endpoints, std::function<void()> switchClipboardWatchOn)
+    : m_browsers(browsers),
+      m_window(window),
       m_session(session),
       m_endpoints(std::move(endpoints)),
       m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
@@ -52,7 +53,9 @@ void ChannelController::togglePin() {
 }
 
 void ChannelController::parkSideBrowser() {
-    m_session.request(PlayRequest::parkSideBrowser());
+    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
+    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
+    m_browsers.setSideBrowserShown(false);
 }
 
 void ChannelController::searchFilms() {

@@ -1,7 +1,7 @@
 #pragma once
-// The channel list, the pin button and the film search. A channel choice and the side
-// browser's parking after the film list are requests to the player session. Owns what the
-// film list window keeps across its openings: the catalogue state and the two regex objects.
+// The channel list, the pin button and the film search. A channel choice is a request to the
+// player session. Owns what the film list window keeps across its openings: the catalogue
+// state and the two regex objects.
 #include <QObject>
 #include <functional>
 #include <string>
@@ -10,14 +10,15 @@
 #include "config/endpoints.h"
 #include "page/regex_object.h"
 
+class BrowserView;
 class PlayerSession;
 class WindowView;
 
 class ChannelController : public QObject {
     Q_OBJECT
 public:
-    ChannelController(WindowView& window, PlayerSession& session, config::Endpoints endpoints,
-                      std::function<void()> switchClipboardWatchOn);
+    ChannelController(BrowserView& browsers, WindowView& window, PlayerSession& session,
+                      config::Endpoints endpoints, std::function<void()> switchClipboardWatchOn);
 
     void chooseChannel(const QString& itemText);  // an item of 组合框2 chosen
     void togglePin();                             // 按钮文件关联
@@ -26,6 +27,7 @@ public:
 private:
     void parkSideBrowser();
 
+    BrowserView& m_browsers;
     WindowView& m_window;
     PlayerSession& m_session;
     const config::Endpoints m_endpoints;

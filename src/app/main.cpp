@@ -12,6 +12,7 @@
 #include "app/open_controller.h"
 #include "app/program.h"
 #include "app/quitting.h"
+#include "app/starting_window.h"
 #include "config/endpoints.h"
 #include "page/skin.h"
 #include "platform/font_substitutions.h"
@@ -105,6 +106,8 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     {
         Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
+        // On screen before the browsers are made, which takes a moment on a busy machine.
+        std::unique_ptr<StartingWindow> starting = StartingWindow::showNow();
         Program program(endpoints);
         // What the command line and later starts ask waits in the session's queue until
         // start-up has finished.
@@ -112,7 +115,7 @@ int main(int argc, char* argv[]) {
         QObject::connect(&instance, &platform::SingleInstance::messageReceived, &opener,
                          &OpenController::openHandedOver);
         opener.open(line.requests);
-        QTimer::singleShot(0, &program, &Program::start);
+        QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
         exitCode = app.exec();
         program.history().close();  // first, so nothing after can keep the history from closing
     }

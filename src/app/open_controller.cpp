@@ -19,8 +19,13 @@ bool OpenController::openHandedOver(const QByteArray& message) {
     const std::optional<QList<cli::OpenRequest>> requests = cli::decodeRequests(message, cli::probePath);
     if (!requests) return false;
     std::vector<PlayRequest> queue;
-    queue.push_back(PlayRequest::windowStep([this] { m_window.bringToFront(); }));
     addPlays(*requests, queue);
+    // The window comes to the front when the first of them gets its turn, not before.
+    auto toTheFront = [this] { m_window.bringToFront(); };
+    if (queue.empty())
+        queue.push_back(PlayRequest::windowOnly(toTheFront));
+    else
+        queue.front().windowSteps = toTheFront;
     m_session.request(std::move(queue));
     return true;
 }

@@ -12,8 +12,12 @@
 #include "platform/qt_text.h"
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history)
-    : m_addressBox(units.addressBox), m_view(view), m_session(session), m_history(history) {
+                               HistoryStore& history, std::string cloudPage)
+    : m_addressBox(units.addressBox),
+      m_view(view),
+      m_session(session),
+      m_history(history),
+      m_cloudPage(std::move(cloudPage)) {
     m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
@@ -39,7 +43,7 @@ void PlayController::openHistoryWindow() {
         m_history, [this](const std::string& address) { m_session.request(PlayRequest::rules(address)); },
         m_view.dialogParent());
     window.exec();
-    m_session.request(PlayRequest::parkSideBrowser());
+    parkSideBrowser();
 }
 
 CopyPrompt* PlayController::copyPrompt() const {
@@ -73,13 +77,17 @@ void PlayController::offerToPlay() {
 void PlayController::playFromPrompt() {
     // The address is the clipboard text of this moment; the window steps run when the play
     // gets its turn, so they do not disturb a play still waiting for the page.
-    const std::string address = toGbk(m_watch->clipboardText());
-    std::vector<PlayRequest> steps;
-    steps.push_back(PlayRequest::windowStep([this] {
+    PlayRequest play = PlayRequest::rules(toGbk(m_watch->clipboardText()));
+    play.windowSteps = [this] {
         m_view.setPlaylistCaption(QStringLiteral("BT播放列表……") + QString(8, QLatin1Char(' ')));
         m_view.bringToFront();
-    }));
-    steps.push_back(PlayRequest::parkSideBrowser());
-    steps.push_back(PlayRequest::rules(address));
-    m_session.request(std::move(steps));
+    };
+    play.parksSideBrowser = true;
+    m_session.request(std::move(play));
+}
+
+void PlayController::parkSideBrowser() {
+    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
+    m_view.navigateSideBrowser(m_cloudPage);
+    m_view.setSideBrowserShown(false);
 }

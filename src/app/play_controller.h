@@ -5,6 +5,7 @@
 // 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
 #include <QObject>
 #include <QPointer>
+#include <string>
 
 class ClipboardWatch;
 class CopyPrompt;
@@ -26,7 +27,9 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    PlayController(const PlayUnits& units, MainView& view, PlayerSession& session, HistoryStore& history);
+    // cloudPage: where the side browser is parked when the history window has closed.
+    PlayController(const PlayUnits& units, MainView& view, PlayerSession& session, HistoryStore& history,
+                   std::string cloudPage);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -44,11 +47,13 @@ protected:
 private:
     void offerToPlay();
     void playFromPrompt();
+    void parkSideBrowser();
 
     QLineEdit* m_addressBox;
     MainView& m_view;
     PlayerSession& m_session;
     HistoryStore& m_history;
+    const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
 };

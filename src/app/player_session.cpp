@@ -27,10 +27,8 @@ const char* kindName(PlayRequest::Kind kind) {
             return "channel";
         case PlayRequest::Kind::ShowInPlayer:
             return "page in the player browser";
-        case PlayRequest::Kind::ParkSideBrowser:
-            return "side browser parked";
-        case PlayRequest::Kind::WindowStep:
-            return "window step";
+        case PlayRequest::Kind::WindowOnly:
+            return "window steps";
     }
     return "";
 }
@@ -150,6 +148,12 @@ bool PlayerSession::runOne(const PlayRequest& request) {
 }
 
 void PlayerSession::run(const PlayRequest& request) {
+    if (request.windowSteps) {
+        const Lifeline::Watch alive = m_lifeline.watch();
+        request.windowSteps();
+        if (!alive) return;
+    }
+    if (request.parksSideBrowser) parkSideBrowser();
     switch (request.kind) {
         case PlayRequest::Kind::Rules: {
             m_address.showAddress(request.address);
@@ -173,11 +177,7 @@ void PlayerSession::run(const PlayRequest& request) {
         case PlayRequest::Kind::ShowInPlayer:
             m_browsers.navigatePlayerBrowser(request.address);
             break;
-        case PlayRequest::Kind::ParkSideBrowser:
-            parkSideBrowser();
-            break;
-        case PlayRequest::Kind::WindowStep:
-            if (request.step) request.step();
+        case PlayRequest::Kind::WindowOnly:
             break;
     }
 }

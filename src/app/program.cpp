@@ -27,9 +27,9 @@ Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
     m_play = std::make_unique<PlayController>(
         PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
-        m_history);
+        m_history, m_endpoints.cloudPage);
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
-    m_channels = std::make_unique<ChannelController>(w, *m_session, m_endpoints,
+    m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
                                                      [this] { m_play->setClipboardWatch(true); });
     connectUnits();
 }
@@ -61,11 +61,9 @@ void Program::startUp() {
     m_session->open();
 }
 
-void Program::start() {
-    m_starting = std::make_unique<StartingWindow>();
-    m_starting->setWindowIcon(m_window->windowIcon());
+void Program::start(std::unique_ptr<StartingWindow> starting) {
+    m_starting = starting ? std::move(starting) : StartingWindow::showNow();
     connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
-    m_starting->show();
     runStartUpSteps();
     endStartUpSteps();
     // The main window shows before the starting window goes, so the program always has one;

@@ -24,10 +24,10 @@ public:
     // The start-up sequence; runs once, before the user can act. Requests asked for
     // meanwhile wait in the player session's queue and run when it has finished.
     void startUp();
-    // The program's start as the user meets it: a small starting window shows at once and
-    // takes nothing but its close box; the start-up sequence runs; then the main window opens
-    // maximised, and once it is laid out the requests that waited run in it.
-    void start();
+    // The program's start as the user meets it: a small starting window (the one given, or a
+    // new one) shows and takes nothing but its close box; the start-up sequence runs; then
+    // the main window opens maximised, and once it is laid out the requests that waited run.
+    void start(std::unique_ptr<StartingWindow> starting = {});
     // For tests that bring their own pages instead of running start-up: the session takes
     // requests as it does after start-up.
     void openWithoutStartUp();

@@ -1,6 +1,9 @@
 #include "app/starting_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIcon>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
@@ -28,6 +31,10 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(text);
     layout->addWidget(busy);
 
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
     resize(320, 110);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area(QPoint(), size());
@@ -35,6 +42,15 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         move(area.topLeft());
     }
     applySkin(this);
+}
+
+std::unique_ptr<StartingWindow> StartingWindow::showNow() {
+    auto window = std::make_unique<StartingWindow>();
+    window->show();
+    // Hands the window to the display now: what follows runs without an event loop for a
+    // while. Sockets wait: a later start's message is not to be read before it can be taken.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::ExcludeUserInputEvents);
+    return window;
 }
 
 void StartingWindow::finish() {

@@ -4,11 +4,14 @@
 // Nothing in it starts anything; its close box ends the program. The main window opens only
 // once start-up has finished, usable from its first frame.
 #include <QWidget>
+#include <memory>
 
 class StartingWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StartingWindow(QWidget* parent = nullptr);
+    // Made and put on screen at once, before anything slow (the browsers) is made.
+    static std::unique_ptr<StartingWindow> showNow();
 
     // Start-up has finished: the window goes without ending the program.
     void finish();

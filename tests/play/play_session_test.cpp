@@ -112,11 +112,26 @@ TEST_F(SessionTest, TheSideBrowserVisitsTheCloudPageUnseen) {
     EXPECT_FALSE(shownWhileWaiting);
     EXPECT_TRUE(view.browsers.logOf("side shown").empty());
     EXPECT_EQ(view.browsers.side.page, endpoints.cloudPage);
+}
 
-    view.browsers.side.page.clear();
-    session.request(PlayRequest::parkSideBrowser());
+// The copy prompt's play: its window steps and the side browser's parking come at its turn,
+// after what was asked before it, and before its own address shows.
+TEST_F(SessionTest, WindowStepsRunAtTheTurnOfTheirRequest) {
+    Lines order;
+    duringTheFirstWait([&] {
+        PlayRequest copied = PlayRequest::rules("http://h/copied.rmvb");
+        copied.windowSteps = [&] {
+            order.push_back("window steps after " + std::to_string(view.address.shown.size()) + " shown");
+        };
+        copied.parksSideBrowser = true;
+        session.request(std::move(copied));
+        order.push_back("asked");
+    });
+    session.request(PlayRequest::rules("http://h/a.rmvb"));
+    EXPECT_EQ(order, (Lines{"asked", "window steps after 1 shown"}));
+    EXPECT_EQ(view.address.shown, (Lines{"http://h/a.rmvb", "http://h/copied.rmvb"}));
+    EXPECT_TRUE(view.browsers.logOf("side shown").empty());
     EXPECT_EQ(view.browsers.side.page, endpoints.cloudPage);
-    EXPECT_FALSE(view.browsers.side.shown);
 }
 
 TEST_F(SessionTest, AnAddressWorkedOutAtItsTurnComesAfterWhatWasAskedBefore) {
@@ -131,7 +146,7 @@ TEST_F(SessionTest, AnAddressWorkedOutAtItsTurnComesAfterWhatWasAskedBefore) {
             return "magnet:?xt=urn:btih:X";
         }));
     });
-    session.request(PlayRequest::windowStep([&] { order.push_back("first done"); }));
+    session.request(PlayRequest::windowOnly([&] { order.push_back("first done"); }));
     session.request(PlayRequest::rules("http://h/a.rmvb"));
     EXPECT_EQ(order, (Lines{"first done", "worked out", "worked out"}));
     EXPECT_EQ(view.address.shown, (Lines{"http://h/a.rmvb", "magnet:?xt=urn:btih:X"}));
@@ -172,7 +187,7 @@ TEST_F(SessionTest, NothingMoreRunsOnceTheProgramQuits) {
 // The controllers ask the session; what reaches the browsers is the session's doing.
 
 TEST_F(SessionTest, AChannelChoiceIsARequest) {
-    ChannelController channels(view, session, endpoints, {});
+    ChannelController channels(view, view, session, endpoints, {});
     duringTheFirstWait([&] { channels.chooseChannel(QStringLiteral("留言")); });
     session.request(PlayRequest::rules("http://h/a.rmvb"));
     EXPECT_EQ(view.browsers.content.page, endpoints.makerSite + "/book");
