@@ -5,7 +5,6 @@
 #include "app/logging.h"
 #include "app/main_view.h"
 #include "app/play_rules.h"
-#include "app/quitting.h"
 #include "catalogue/history_store.h"
 #include "platform/qt_text.h"
 #include "web/encoding.h"
@@ -107,8 +106,13 @@ void PlayerSession::open() {
     runWaiting();
 }
 
+// Quitting aborts every fetch before anything else, so that is how the session knows.
+bool PlayerSession::quitting() {
+    return web::fetchesAborted();
+}
+
 void PlayerSession::runNow(const PlayRequest& request) {
-    if (Quitting::underway()) return;
+    if (quitting()) return;
     if (m_open || m_running) {
         qCWarning(playLog).noquote() << "not run, the session is open or busy:" << describe(request);
         return;
@@ -124,7 +128,7 @@ void PlayerSession::runWaiting() {
     if (!m_open || m_running) return;
     m_running = true;
     // Once the program quits, nothing more is played: the waits would end at once, unfinished.
-    while (m_open && !m_waiting.empty() && !Quitting::underway()) {
+    while (m_open && !m_waiting.empty() && !quitting()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
         if (!runOne(next)) return;  // the program ended while the request waited for the page

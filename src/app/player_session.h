@@ -57,6 +57,7 @@ signals:
 private:
     class RuleEffects;
 
+    static bool quitting();
     void runWaiting();
     // False when the session was destroyed while the request ran.
     bool runOne(const PlayRequest& request);

@@ -61,8 +61,12 @@ void Program::startUp() {
     m_session->open();
 }
 
+void Program::start() {
+    start(StartingWindow::showNow());
+}
+
 void Program::start(std::unique_ptr<StartingWindow> starting) {
-    m_starting = starting ? std::move(starting) : StartingWindow::showNow();
+    m_starting = std::move(starting);
     connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
     runStartUpSteps();
     endStartUpSteps();

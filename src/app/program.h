@@ -27,7 +27,8 @@ public:
     // The program's start as the user meets it: a small starting window (the one given, or a
     // new one) shows and takes nothing but its close box; the start-up sequence runs; then
     // the main window opens maximised, and once it is laid out the requests that waited run.
-    void start(std::unique_ptr<StartingWindow> starting = {});
+    void start();
+    void start(std::unique_ptr<StartingWindow> starting);
     // For tests that bring their own pages instead of running start-up: the session takes
     // requests as it does after start-up.
     void openWithoutStartUp();
