@@ -12,6 +12,7 @@
 #include "app/shell/open_controller.h"
 #include "app/shell/program.h"
 #include "app/shell/quitting.h"
+#include "app/shell/starting_window.h"
 #include "app/config/endpoints.h"
 #include "page/skin/skin.h"
 #include "platform/desktop/font_substitutions.h"
@@ -26,6 +27,7 @@ using shell::MessageBox;
 using shell::OpenController;
 using shell::Program;
 using shell::Quitting;
+using shell::StartingWindow;
 using skin::loadProgramResources;
 
 namespace {
@@ -112,13 +114,16 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     {
         Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
+        // On screen before the browsers are made, which takes a moment on a busy machine.
+        std::unique_ptr<StartingWindow> starting = StartingWindow::showNow();
         Program program(endpoints);
+        // What the command line and later starts ask waits in the session's queue until
+        // start-up has finished.
         OpenController opener(program.window(), program.session(), program.torrents());
-        QObject::connect(&program, &Program::startUpFinished, &opener, &OpenController::startUpFinished);
         QObject::connect(&instance, &single_instance::SingleInstance::messageReceived, &opener,
                          &OpenController::openHandedOver);
         opener.open(line.requests);
-        QTimer::singleShot(0, &program, &Program::start);
+        QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
         exitCode = app.exec();
         program.history().close();  // first, so nothing after can keep the history from closing
     }

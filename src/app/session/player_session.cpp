@@ -1,8 +1,5 @@
 #include "app/session/player_session.h"
 
-#include <algorithm>
-#include <memory>
-
 #include <QElapsedTimer>
 
 #include "app/logging/logging.h"
@@ -30,14 +27,20 @@ const char* kindName(PlayRequest::Kind kind) {
             return "mode switch";
         case PlayRequest::Kind::StartPageCheck:
             return "start-page check";
+        case PlayRequest::Kind::ShowChannel:
+            return "channel";
+        case PlayRequest::Kind::ShowInPlayer:
+            return "page in the player browser";
+        case PlayRequest::Kind::WindowOnly:
+            return "window steps";
     }
     return "";
 }
 
 QString describe(const PlayRequest& request) {
-    return request.isPlay()
-               ? QString::fromUtf8(kindName(request.kind)) + QLatin1Char(' ') + fromGbk(request.address)
-               : QString::fromUtf8(kindName(request.kind));
+    return request.address.empty()
+               ? QString::fromUtf8(kindName(request.kind))
+               : QString::fromUtf8(kindName(request.kind)) + QLatin1Char(' ') + fromGbk(request.address);
 }
 
 // The player page carries this text when it starts in the mode the program wants.
@@ -55,8 +58,9 @@ class PlayerSession::RuleEffects : public play::PlayEffects {
 public:
     explicit RuleEffects(PlayerSession& session) : m_s(session) {}
 
+    // The side browser visits the cloud page around the play but is never put on screen: the
+    // play waits for the player page, and it would cover the player all that time.
     void beginPlay() override {
-        m_s.m_browsers.setSideBrowserShown(true);
         emit m_s.playBegan();
         m_s.m_browsers.navigateSideBrowser(m_s.m_endpoints.cloudPage);
     }
@@ -84,44 +88,81 @@ PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, Histor
 PlayerSession::~PlayerSession() = default;
 
 void PlayerSession::request(PlayRequest request) {
-    qCInfo(playLog).noquote() << (m_running ? "asked, waits for the running one:" : "asked:")
-                              << describe(request);
-    if (request.isPlay()) {
-        // The last play asked for is the one the user wants; earlier waiting ones go.
-        std::erase_if(m_waiting, [](const PlayRequest& waiting) {
-            if (waiting.isPlay()) qCInfo(playLog).noquote() << "dropped:" << describe(waiting);
-            return waiting.isPlay();
-        });
-        m_waiting.push_back(std::move(request));
-    } else if (std::none_of(m_waiting.begin(), m_waiting.end(),
-                            [&](const PlayRequest& waiting) { return waiting.kind == request.kind; })) {
+    std::vector<PlayRequest> one;
+    one.push_back(std::move(request));
+    this->request(std::move(one));
+}
+
+void PlayerSession::request(std::vector<PlayRequest> requests) {
+    for (PlayRequest& request : requests) {
+        qCInfo(playLog).noquote() << (m_running || !m_open ? "asked, waits its turn:" : "asked:")
+                                  << describe(request);
         m_waiting.push_back(std::move(request));
     }
-    // A request made while one runs comes from a nested event loop of that one: it waits in
-    // the queue and the loop below runs it once the running one has returned.
-    if (m_running) return;
+    runWaiting();
+}
+
+void PlayerSession::close() {
+    m_open = false;
+}
+
+void PlayerSession::open() {
+    m_open = true;
+    runWaiting();
+}
+
+// Quitting aborts every fetch before anything else, so that is how the session knows.
+bool PlayerSession::quitting() {
+    return web::fetchesAborted();
+}
+
+void PlayerSession::runNow(const PlayRequest& request) {
+    if (quitting()) return;
+    if (m_open || m_running) {
+        qCWarning(playLog).noquote() << "not run, the session is open or busy:" << describe(request);
+        return;
+    }
     m_running = true;
-    QPointer<PlayerSession> alive(this);
-    while (!m_waiting.empty()) {
+    if (!runOne(request)) return;
+    m_running = false;
+}
+
+void PlayerSession::runWaiting() {
+    // A request made while one runs comes from a nested event loop of that one: it waits in
+    // the queue, and the loop below runs it once the running one has returned.
+    if (!m_open || m_running) return;
+    m_running = true;
+    // Once the program quits, nothing more is played: the waits would end at once, unfinished.
+    while (m_open && !m_waiting.empty() && !quitting()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        // The request's own loads of the other browsers start once it has acted on the
-        // player page: a submission then reaches the player without waiting behind them.
-        m_browsers.holdNavigations();
-        QElapsedTimer clock;
-        clock.start();
-        run(next);
-        if (!alive) return;  // the program ended while the request waited for the page
-        m_browsers.releaseNavigations();
-        qCInfo(playLog).noquote() << "done:" << describe(next) << "in" << clock.elapsed() << "ms";
-        emit requestFinished();
-        if (!alive) return;
+        if (!runOne(next)) return;  // the program ended while the request waited for the page
     }
     m_running = false;
 }
 
+bool PlayerSession::runOne(const PlayRequest& request) {
+    const web::Lifeline::Watch alive = m_lifeline.watch();
+    // The request's own loads of the other browsers start once it has acted on the player
+    // page: a submission then reaches the player without waiting behind them.
+    m_browsers.holdNavigations();
+    QElapsedTimer clock;
+    clock.start();
+    run(request);
+    if (!alive) return false;
+    m_browsers.releaseNavigations();
+    qCInfo(playLog).noquote() << "done:" << describe(request) << "in" << clock.elapsed() << "ms";
+    emit requestFinished();
+    return static_cast<bool>(alive);
+}
+
 void PlayerSession::run(const PlayRequest& request) {
-    if (request.prepare) request.prepare();
+    if (request.windowSteps) {
+        const web::Lifeline::Watch alive = m_lifeline.watch();
+        request.windowSteps();
+        if (!alive) return;
+    }
+    if (request.parksSideBrowser) parkSideBrowser();
     switch (request.kind) {
         case PlayRequest::Kind::Rules: {
             m_address.showAddress(request.address);
@@ -130,17 +171,36 @@ void PlayerSession::run(const PlayRequest& request) {
             break;
         }
         case PlayRequest::Kind::Submit:
-            m_address.showAddress(request.address);
-            submitToPlayer(request.address);
+            runSubmit(request);
             break;
         case PlayRequest::Kind::SwitchMode:
-            clickModeSwitch();
+            if (!clickModeSwitch()) break;
             m_browsers.placePlayerBrowser(kModeSwitchHeightLess);
             break;
         case PlayRequest::Kind::StartPageCheck:
             runStartPageCheck();
             break;
+        case PlayRequest::Kind::ShowChannel:
+            showChannel(request.address);
+            break;
+        case PlayRequest::Kind::ShowInPlayer:
+            m_browsers.navigatePlayerBrowser(request.address);
+            break;
+        case PlayRequest::Kind::WindowOnly:
+            break;
     }
+}
+
+void PlayerSession::runSubmit(const PlayRequest& request) {
+    std::optional<std::string> address = request.address;
+    if (request.addressWhenDue) {
+        // Importing a torrent may show its error box: a nested loop.
+        const web::Lifeline::Watch alive = m_lifeline.watch();
+        address = request.addressWhenDue();
+        if (!alive || !address) return;
+    }
+    m_address.showAddress(*address);
+    submitToPlayer(*address);
 }
 
 void PlayerSession::submitToPlayer(const std::string& address) {
@@ -148,28 +208,48 @@ void PlayerSession::submitToPlayer(const std::string& address) {
     m_browsers.placePlayerBrowser(kSubmitHeightLess);
     m_browsers.setContentBrowserShown(false);
     m_browsers.setPlayerBrowserShown(true);
-    bindPlayerDocument();
+    if (!bindPlayerDocument()) return;
     m_lists.pageTextInputs.select("inputurl");
     m_lists.pageTextInputs.setValue(address);
     m_lists.pageButtons.select("playsubmit");
     m_lists.pageButtons.click();
 }
 
-void PlayerSession::bindPlayerDocument() {
-    m_document.attach(m_browsers.playerPage());
+bool PlayerSession::bindPlayerDocument() {
+    const web::Lifeline::Watch alive = m_lifeline.watch();
+    m_document.attach(m_browsers.playerPage());  // waits for a page still loading
+    if (!alive) return false;
     m_browsers.navigateContentBrowser(m_endpoints.makerHomePage());
+    return true;
 }
 
-void PlayerSession::clickModeSwitch() {
-    bindPlayerDocument();
+bool PlayerSession::clickModeSwitch() {
+    if (!bindPlayerDocument()) return false;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     m_lists.pageDivs.select("layer1");
     m_lists.pageDivs.click();
+    return static_cast<bool>(alive);
 }
 
 void PlayerSession::runStartPageCheck() {
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     const std::string page = web::FetchPageText(m_endpoints.playerPage);
+    if (!alive) return;
     if (page.find(web::Utf8ToGbk(kStartPageMarker)) != std::string::npos) return;
     clickModeSwitch();
+}
+
+void PlayerSession::showChannel(const std::string& pageUrl) {
+    m_browsers.setPlayerBrowserShown(false);
+    m_browsers.setContentBrowserShown(true);
+    // Reloading the player page stops whatever film was playing there.
+    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
+    m_browsers.navigateContentBrowser(pageUrl);
+}
+
+void PlayerSession::parkSideBrowser() {
+    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
+    m_browsers.setSideBrowserShown(false);
 }
 
 }  // namespace session

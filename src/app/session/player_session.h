@@ -1,18 +1,20 @@
 #pragma once
 // The player session: the one owner of the cloud player page as the program sees it (the
-// page document `playerPage` and its shared element lists) and the one way in for every
-// play. Attaching to the page and acting on its elements wait in nested event loops, during
-// which the user can ask for another play; the session runs one request at a time, so a
-// play never mixes with another, and each play works on its own address as a value.
+// page document `playerPage` and its shared element lists), and the one way in for every
+// request the user makes of the browsers. Requests wait in one queue and run one at a time,
+// each once, in the order asked: attaching to the page and acting on its elements wait in
+// nested event loops, during which the user can ask for more, and those wait their turn.
+// Each request works on its own address as a value.
 #include <QObject>
-#include <QPointer>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/session/play_request.h"
 #include "app/config/endpoints.h"
 #include "page/document/page_document.h"
 #include "page/elements/page_element_list.h"
+#include "web/lifeline.h"
 
 namespace history { class HistoryStore; }
 
@@ -24,15 +26,27 @@ class BrowserView;
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
+    // The session starts closed: what is asked before the program has started waits.
     PlayerSession(BrowserView& browsers, AddressView& address, history::HistoryStore& history,
                   config::Endpoints endpoints, QObject* parent = nullptr);
     ~PlayerSession() override;
 
-    // Runs the request now or, while another one runs, when that one has finished. Of the
-    // plays asked for meanwhile only the last one asked runs; a mode switch or start-page
-    // check waits once and keeps its place.
+    // Queues the request; while the session is open and nothing runs, the queue runs now.
     void request(PlayRequest request);
+    // Requests that belong together, queued at once in this order (a later start's window
+    // step and its plays).
+    void request(std::vector<PlayRequest> requests);
+
+    // Closed while the program starts up: requests wait in the queue. Opening runs them.
+    void close();
+    void open();
+    bool isOpen() const { return m_open; }
+    // Start-up's own steps (the update's download page, the start-page check) run at once,
+    // ahead of what waits; only while the session is closed and nothing runs.
+    void runNow(const PlayRequest& request);
+
     bool busy() const { return m_running; }
+    size_t waitingCount() const { return m_waiting.size(); }
 
     const elements::SharedElementLists& elementLists() const { return m_lists; }
     document::PageDocument& playerDocument() { return m_document; }
@@ -46,11 +60,19 @@ signals:
 private:
     class RuleEffects;
 
+    static bool quitting();
+    void runWaiting();
+    // False when the session was destroyed while the request ran.
+    bool runOne(const PlayRequest& request);
     void run(const PlayRequest& request);
+    void runSubmit(const PlayRequest& request);
     void submitToPlayer(const std::string& address);
-    void bindPlayerDocument();
-    void clickModeSwitch();
+    // False when the session was destroyed while attaching.
+    bool bindPlayerDocument();
+    bool clickModeSwitch();  // false when the session was destroyed meanwhile
     void runStartPageCheck();
+    void showChannel(const std::string& pageUrl);
+    void parkSideBrowser();
 
     BrowserView& m_browsers;
     AddressView& m_address;
@@ -60,7 +82,9 @@ private:
     document::PageDocument m_document{m_lists};
     std::string m_pendingHistoryName;
     std::deque<PlayRequest> m_waiting;
+    bool m_open = false;
     bool m_running = false;
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace session

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "app/session/main_view.h"
+#include "app/session/player_session.h"
 #include "catalogue/film_list/film_list_window.h"
 
 using film_list::FilmListHost;
 using film_list::FilmListWindow;
 using session::BrowserView;
+using session::PlayRequest;
+using session::PlayerSession;
 using session::WindowView;
 
 namespace shell {
@@ -38,10 +41,11 @@ const char* ChannelPagePath(const std::string& itemText) {
     return nullptr;
 }
 
-ChannelController::ChannelController(BrowserView& browsers, WindowView& window, config::Endpoints endpoints,
-                                     std::function<void()> switchClipboardWatchOn)
+ChannelController::ChannelController(BrowserView& browsers, WindowView& window, PlayerSession& session,
+                                     config::Endpoints endpoints, std::function<void()> switchClipboardWatchOn)
     : m_browsers(browsers),
       m_window(window),
+      m_session(session),
       m_endpoints(std::move(endpoints)),
       m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
     m_catalogue.catalogueBase = m_endpoints.catalogueBase;
@@ -50,11 +54,7 @@ ChannelController::ChannelController(BrowserView& browsers, WindowView& window, 
 void ChannelController::chooseChannel(const QString& itemText) {
     const char* path = ChannelPagePath(itemText.toStdString());
     if (!path) return;
-    m_browsers.setPlayerBrowserShown(false);
-    m_browsers.setContentBrowserShown(true);
-    // Reloading the player page stops whatever film was playing there.
-    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
-    m_browsers.navigateContentBrowser(m_endpoints.makerSite + path);
+    m_session.request(PlayRequest::showChannel(m_endpoints.makerSite + path));
 }
 
 void ChannelController::togglePin() {
@@ -62,6 +62,7 @@ void ChannelController::togglePin() {
 }
 
 void ChannelController::parkSideBrowser() {
+    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
     m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
     m_browsers.setSideBrowserShown(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The channel list, the pin button and the film search. Owns what the film list window
-// keeps across its openings: the catalogue state and the two regex objects.
+// The channel list, the pin button and the film search. A channel choice is a request to the
+// player session. Owns what the film list window keeps across its openings: the catalogue
+// state and the two regex objects.
 #include <QObject>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "page/regex/regex_object.h"
 
 namespace session { class BrowserView; }
+namespace session { class PlayerSession; }
 namespace session { class WindowView; }
 
 namespace shell {
@@ -18,8 +20,8 @@ namespace shell {
 class ChannelController : public QObject {
     Q_OBJECT
 public:
-    ChannelController(session::BrowserView& browsers, session::WindowView& window, config::Endpoints endpoints,
-                      std::function<void()> switchClipboardWatchOn);
+    ChannelController(session::BrowserView& browsers, session::WindowView& window, session::PlayerSession& session,
+                      config::Endpoints endpoints, std::function<void()> switchClipboardWatchOn);
 
     void chooseChannel(const QString& itemText);  // an item of 组合框2 chosen
     void togglePin();                             // 按钮文件关联
@@ -30,6 +32,7 @@ private:
 
     session::BrowserView& m_browsers;
     session::WindowView& m_window;
+    session::PlayerSession& m_session;
     const config::Endpoints m_endpoints;
     std::function<void()> m_switchClipboardWatchOn;
     listing::CatalogueState m_catalogue;   // kept across openings of the film list window

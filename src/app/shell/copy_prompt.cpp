@@ -35,12 +35,14 @@ CopyPrompt::CopyPrompt(QWidget* parent) : QDialog(parent) {
     m_play = new QPushButton(QStringLiteral("播 放"), this);
     m_play->setObjectName(QStringLiteral("播放1"));
     m_play->setGeometry(64, 48, 80, 32);
-    m_play->setAutoDefault(false);
+    // Enter presses the button that has the focus, as in every dialog; Space does so anyway.
+    m_play->setAutoDefault(true);
+    m_play->setDefault(true);
 
     m_cancel = new QPushButton(QStringLiteral("取 消"), this);
     m_cancel->setObjectName(QStringLiteral("按钮2"));
     m_cancel->setGeometry(192, 48, 72, 32);
-    m_cancel->setAutoDefault(false);
+    m_cancel->setAutoDefault(true);
 
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::close);
     connect(m_play, &QPushButton::clicked, this, [this] {

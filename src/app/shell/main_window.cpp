@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -21,6 +23,8 @@
 #include "app/shell/quitting.h"
 #include "page/skin/skin.h"
 #include "platform/qt_text/qt_text.h"
+
+namespace shell {
 
 using qt_text::fromGbk;
 using qt_text::toGbk;
@@ -135,16 +139,16 @@ void MainWindow::createUnits() {
 void MainWindow::createTray() {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("菜单"));
-    m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout);
-    m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
+    m_infoActions << m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout)
+                  << m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("关闭软件"), this, &MainWindow::closeProgram);
 
     m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
     m_trayIcon->setToolTip(QString::fromUtf8(kTrayTip));
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (!m_openToTheUser) return;  // the icon shows during start-up, before the window
-        if (reason == QSystemTrayIcon::Trigger) trayEvent(1);
+        // The icon shows during start-up, before the window: then only its menu answers.
+        if (reason == QSystemTrayIcon::Trigger && !m_starting) trayEvent(1);
         if (reason == QSystemTrayIcon::Context) trayEvent(3);
     });
 }
@@ -153,9 +157,34 @@ void MainWindow::acceptDroppedFiles() {
     m_dropTargetOn = true;
 }
 
+void MainWindow::setStarting(bool starting) {
+    m_starting = starting;
+    for (QAction* action : m_infoActions) action->setEnabled(!starting);
+}
+
 void MainWindow::openToTheUser() {
-    m_openToTheUser = true;
     showMaximized();
+}
+
+void MainWindow::waitUntilLaidOut(int limitMs) {
+    constexpr int kSteadyMs = 150;
+    const QDeadlineTimer until(limitMs);
+    QElapsedTimer steady;
+    steady.start();
+    QRect last = frameGeometry();
+    bool wasExposed = false;
+    while (!until.hasExpired() && !Quitting::underway()) {
+        const bool exposed = windowHandle() && windowHandle()->isExposed();
+        if (frameGeometry() != last || exposed != wasExposed) {
+            last = frameGeometry();
+            wasExposed = exposed;
+            steady.restart();
+        }
+        if (exposed && steady.elapsed() >= kSteadyMs) return;
+        QEventLoop loop;
+        QTimer::singleShot(25, &loop, &QEventLoop::quit);
+        if (loop.exec() != 0) return;  // the program is quitting
+    }
 }
 
 void MainWindow::showTrayIcon() {
@@ -404,3 +433,5 @@ void MainWindow::closeProgram() {
     m_trayIcon->hide();
     Quitting::now(0);
 }
+
+}  // namespace shell

@@ -8,6 +8,7 @@
 #include "app/session/main_view.h"
 #include "app/config/endpoints.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -51,9 +52,14 @@ public:
     // Start-up steps of the window's own: dropped files accepted, the tray icon shown.
     void acceptDroppedFiles();
     void showTrayIcon();
-    // Start-up has finished: the window opens maximised and the tray icon answers. Until then
-    // nothing the user does reaches the window's handlers.
+    // While the program starts up the tray icon offers only "关闭软件": a click on it shows
+    // no window, and the menu's other entries, which open boxes, are off.
+    void setStarting(bool starting);
+    // Start-up has finished: the window opens maximised.
     void openToTheUser();
+    // Waits (at most limitMs) until the window is on screen and the window manager has
+    // stopped changing its size, so that what plays next is placed for the size it keeps.
+    void waitUntilLaidOut(int limitMs = 2000);
 
     // Always-on-top without the window disappearing, as the pin, the film search and the
     // tray restore switch it.
@@ -127,12 +133,13 @@ private:
     QLineEdit* m_clipboardCopy = nullptr;
     QTimer* m_clipboardTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QList<QAction*> m_infoActions;  // 关于软件, 使用说明
     QSystemTrayIcon* m_trayIcon = nullptr;
     bool m_pinned = false;
     bool m_holdingNavigations = false;
     std::vector<std::pair<QWebEngineView*, QUrl>> m_heldNavigations;
     bool m_dropTargetOn = false;
-    bool m_openToTheUser = false;
+    bool m_starting = false;
     // The first time the window is in its normal placement, its outer size (the window
     // manager's frame included) is made kNormalWidth × kNormalHeight while the frame settles;
     // later sizes are the user's.

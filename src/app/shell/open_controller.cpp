@@ -16,31 +16,34 @@ OpenController::OpenController(WindowView& window, PlayerSession& session, Torre
     : m_window(window), m_session(session), m_torrents(torrents) {}
 
 void OpenController::open(const QList<cli::OpenRequest>& requests) {
-    if (!m_started) {
-        m_waiting += requests;
-        return;
-    }
-    for (const cli::OpenRequest& request : requests) play(request);
+    std::vector<PlayRequest> queue;
+    addPlays(requests, queue);
+    if (!queue.empty()) m_session.request(std::move(queue));
 }
 
-void OpenController::startUpFinished() {
-    m_started = true;
-    open(std::exchange(m_waiting, {}));
-}
-
-void OpenController::openHandedOver(const QByteArray& message) {
+bool OpenController::openHandedOver(const QByteArray& message) {
     // Checked again here: the sender is the same user, but not necessarily this program.
     const std::optional<QList<cli::OpenRequest>> requests = cli::decodeRequests(message, cli::probePath);
-    if (!requests) return;
-    m_window.bringToFront();
-    open(*requests);
+    if (!requests) return false;
+    std::vector<PlayRequest> queue;
+    addPlays(*requests, queue);
+    // The window comes to the front when the first of them gets its turn, not before.
+    auto toTheFront = [this] { m_window.bringToFront(); };
+    if (queue.empty())
+        queue.push_back(PlayRequest::windowOnly(toTheFront));
+    else
+        queue.front().windowSteps = toTheFront;
+    m_session.request(std::move(queue));
+    return true;
 }
 
-void OpenController::play(const cli::OpenRequest& request) {
-    if (request.kind == cli::OpenKind::TorrentFile)
-        m_torrents.playTorrentFile(request.text);
-    else
-        m_session.request(PlayRequest::rules(toGbk(request.text)));
+void OpenController::addPlays(const QList<cli::OpenRequest>& requests, std::vector<PlayRequest>& queue) {
+    for (const cli::OpenRequest& request : requests) {
+        if (request.kind == cli::OpenKind::TorrentFile)
+            queue.push_back(m_torrents.playRequest(request.text));
+        else
+            queue.push_back(PlayRequest::rules(toGbk(request.text)));
+    }
 }
 
 }  // namespace shell

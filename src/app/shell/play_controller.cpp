@@ -21,12 +21,12 @@ using session::PlayerSession;
 namespace shell {
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history, config::Endpoints endpoints)
+                               HistoryStore& history, std::string cloudPage)
     : m_addressBox(units.addressBox),
       m_view(view),
       m_session(session),
       m_history(history),
-      m_endpoints(std::move(endpoints)) {
+      m_cloudPage(std::move(cloudPage)) {
     m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
@@ -63,11 +63,6 @@ void PlayController::setClipboardWatch(bool on) {
     m_watch->setOn(on);
 }
 
-void PlayController::parkSideBrowser() {
-    m_view.navigateSideBrowser(m_endpoints.cloudPage);
-    m_view.setSideBrowserShown(false);
-}
-
 bool PlayController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_addressBox && event->type() == QEvent::FocusIn) {
         auto* focus = static_cast<QFocusEvent*>(event);
@@ -91,12 +86,19 @@ void PlayController::offerToPlay() {
 void PlayController::playFromPrompt() {
     // The address is the clipboard text of this moment; the window steps run when the play
     // gets its turn, so they do not disturb a play still waiting for the page.
-    const std::string address = toGbk(m_watch->clipboardText());
-    m_session.request(PlayRequest::rules(address, [this] {
+    PlayRequest play = PlayRequest::rules(toGbk(m_watch->clipboardText()));
+    play.windowSteps = [this] {
         m_view.setPlaylistCaption(QStringLiteral("BT播放列表……") + QString(8, QLatin1Char(' ')));
         m_view.bringToFront();
-        parkSideBrowser();
-    }));
+    };
+    play.parksSideBrowser = true;
+    m_session.request(std::move(play));
+}
+
+void PlayController::parkSideBrowser() {
+    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
+    m_view.navigateSideBrowser(m_cloudPage);
+    m_view.setSideBrowserShown(false);
 }
 
 }  // namespace shell

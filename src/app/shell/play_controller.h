@@ -5,8 +5,7 @@
 // 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
 #include <QObject>
 #include <QPointer>
-
-#include "app/config/endpoints.h"
+#include <string>
 
 namespace history { class HistoryStore; }
 namespace session { class MainView; }
@@ -32,8 +31,9 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
+    // cloudPage: where the side browser is parked when the history window has closed.
     PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history,
-                   config::Endpoints endpoints);
+                   std::string cloudPage);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -57,7 +57,7 @@ private:
     session::MainView& m_view;
     session::PlayerSession& m_session;
     history::HistoryStore& m_history;
-    const config::Endpoints m_endpoints;
+    const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
 };

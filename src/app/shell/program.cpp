@@ -12,6 +12,8 @@
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
 #include "app/session/player_session.h"
+#include "app/shell/quitting.h"
+#include "app/shell/starting_window.h"
 #include "app/shell/torrent_controller.h"
 #include "app/update/update_check.h"
 #include "page/skin/skin.h"
@@ -35,10 +37,10 @@ Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
     m_play = std::make_unique<PlayController>(
         PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
-        m_history, m_endpoints);
+        m_history, m_endpoints.cloudPage);
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
-    m_channels =
-        std::make_unique<ChannelController>(w, w, m_endpoints, [this] { m_play->setClipboardWatch(true); });
+    m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
+                                                     [this] { m_play->setClipboardWatch(true); });
     connectUnits();
 }
 
@@ -64,6 +66,39 @@ void Program::connectUnits() {
 }
 
 void Program::startUp() {
+    runStartUpSteps();
+    endStartUpSteps();
+    m_session->open();
+}
+
+void Program::start() {
+    start(StartingWindow::showNow());
+}
+
+void Program::start(std::unique_ptr<StartingWindow> starting) {
+    m_starting = std::move(starting);
+    connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
+    runStartUpSteps();
+    endStartUpSteps();
+    // The main window shows before the starting window goes, so the program always has one;
+    // what waited plays once the window manager has given the window its maximised size.
+    if (!Quitting::underway()) {
+        m_window->openToTheUser();
+        m_window->waitUntilLaidOut();
+    }
+    m_starting->finish();
+    m_starting.reset();
+    m_session->open();
+}
+
+void Program::openWithoutStartUp() {
+    m_session->open();
+}
+
+void Program::runStartUpSteps() {
+    // What is asked meanwhile (a later start, the command line) waits for the end.
+    m_session->close();
+    m_window->setStarting(true);
     // 1 and 10: the update check keeps its own regex object for the length of the check.
     m_window->acceptDroppedFiles();    // 2: dropped torrent files
     m_play->setClipboardWatch(false);  // 3: the clipboard watch starts off
@@ -72,15 +107,14 @@ void Program::startUp() {
     applySkin(m_window.get());         // 6
     runUpdateCheck();                  // 7
     m_history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
-    m_session->request(PlayRequest::startPageCheck());                                         // 9
+    m_session->runNow(PlayRequest::startPageCheck());                                          // 9
+}
+
+void Program::endStartUpSteps() {
+    m_window->setStarting(false);
     m_startUpDone = true;
     emit startUpFinished();
     reportReadyIfDone();
-}
-
-void Program::start() {
-    startUp();
-    m_window->openToTheUser();
 }
 
 void Program::reportReadyIfDone() {
@@ -99,7 +133,7 @@ void Program::runUpdateCheck() {
                                        fromGbk(UpdateQuestionText(*version)),
                                        QMessageBox::Ok | QMessageBox::Cancel};
     if (MessageBox::show(m_window.get(), question, QStringLiteral("升级吗")) == QMessageBox::Ok)
-        m_window->navigatePlayerBrowser(m_endpoints.downloadPage);
+        m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }
 
 }  // namespace shell

@@ -15,6 +15,7 @@ namespace shell {
 class ChannelController;
 class MainWindow;
 class PlayController;
+class StartingWindow;
 class TorrentController;
 
 class Program : public QObject {
@@ -23,12 +24,17 @@ public:
     explicit Program(config::Endpoints endpoints);
     ~Program() override;
 
-    // The start-up sequence; runs once, before the user can act.
+    // The start-up sequence; runs once, before the user can act. Requests asked for
+    // meanwhile wait in the player session's queue and run when it has finished.
     void startUp();
-    // The program's start as the user meets it: the start-up sequence runs before the window
-    // is shown, so its first frame is skinned and captioned and nothing the user does reaches
-    // a handler early; then the window opens maximised.
+    // The program's start as the user meets it: a small starting window (the one given, or a
+    // new one) shows and takes nothing but its close box; the start-up sequence runs; then
+    // the main window opens maximised, and once it is laid out the requests that waited run.
     void start();
+    void start(std::unique_ptr<StartingWindow> starting);
+    // For tests that bring their own pages instead of running start-up: the session takes
+    // requests as it does after start-up.
+    void openWithoutStartUp();
 
     const config::Endpoints& endpoints() const { return m_endpoints; }
     history::HistoryStore& history() { return m_history; }
@@ -37,6 +43,8 @@ public:
     PlayController& play() { return *m_play; }
     TorrentController& torrents() { return *m_torrents; }
     ChannelController& channels() { return *m_channels; }
+    // The starting window while start() runs start-up, otherwise null.
+    StartingWindow* startingWindow() const { return m_starting.get(); }
 
 signals:
     void startUpFinished();
@@ -45,6 +53,8 @@ signals:
 
 private:
     void connectUnits();
+    void runStartUpSteps();
+    void endStartUpSteps();
     void runUpdateCheck();
     void reportReadyIfDone();
 
@@ -55,6 +65,7 @@ private:
     std::unique_ptr<PlayController> m_play;
     std::unique_ptr<TorrentController> m_torrents;
     std::unique_ptr<ChannelController> m_channels;
+    std::unique_ptr<StartingWindow> m_starting;
     int m_browsersLoaded = 0;
     bool m_startUpDone = false;
     bool m_readyReported = false;

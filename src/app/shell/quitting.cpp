@@ -21,6 +21,10 @@ void Quitting::now(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
+bool Quitting::underway() {
+    return web::fetchesAborted();
+}
+
 bool Quitting::eventFilter(QObject* watched, QEvent* event) {
     // The Quit event comes before the event loops are left; a fetch must not outlast it.
     if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) web::abortAllFetches();

@@ -18,6 +18,9 @@ public:
 
     // Aborts every fetch and leaves every event loop, the main one included.
     static void now(int exitCode = 0);
+    // True once the program has begun to quit: what is still on the stack ends without
+    // starting anything new.
+    static bool underway();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -53,19 +53,23 @@ void TorrentController::chooseAndPlay() {
     const QString path = FileDialog::openFile(m_window.dialogParent(), QString::fromUtf8(kFileFilter),
                                               QStringLiteral("通用对话框1"));
     if (path.isEmpty()) return;
-    importAndPlay(path);
+    m_session.request(playRequest(path));
 }
 
 void TorrentController::playTorrentFile(const QString& path) {
-    m_playlist.showPlaylist();
-    m_playlist.clearPlaylist();
-    importAndPlay(path);
+    m_session.request(playRequest(path));
 }
 
-void TorrentController::importAndPlay(const QString& path) {
-    if (!importFile(path)) return;
-    m_session.request(PlayRequest::submit(MagnetAddress(m_torrent.infoHash)));
-    fillPlaylist();
+PlayRequest TorrentController::playRequest(const QString& path) {
+    // The file is imported when the play's turn comes, so its error box and playlist belong to
+    // it, and a file handed over during start-up waits with the rest.
+    return PlayRequest::submitWhenDue([this, path]() -> std::optional<std::string> {
+        m_playlist.showPlaylist();
+        m_playlist.clearPlaylist();
+        if (!importFile(path)) return std::nullopt;
+        fillPlaylist();
+        return MagnetAddress(m_torrent.infoHash);
+    });
 }
 
 void TorrentController::fileDropped(const QString& path) {

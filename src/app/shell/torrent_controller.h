@@ -6,6 +6,7 @@
 #include <QString>
 #include <string>
 
+#include "app/session/play_request.h"
 #include "platform/torrent/torrent_reader.h"
 
 namespace session { class AddressView; }
@@ -26,6 +27,9 @@ public:
     void chooseAndPlay();  // BT clicked
     // What BT does with a file already chosen (one given on the command line).
     void playTorrentFile(const QString& path);
+    // That play as a request to the player session: the file is imported, listed and its
+    // magnet address submitted when the request's turn comes.
+    session::PlayRequest playRequest(const QString& path);
     void playFile(int fileIndex);  // an item of 组合框1 chosen; its file's index in the torrent
 
     const torrent::TorrentRecord& torrent() const { return m_torrent; }
@@ -38,7 +42,6 @@ public:
     static const char* const kErrorTitle;
 
 private:
-    void importAndPlay(const QString& path);
     bool importFile(const QString& path);  // false (after the error box) when it is not a valid torrent
     void fillPlaylist();
 

@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -227,10 +226,10 @@ void FilmListWindow::endLoading() {
 }
 
 std::string FilmListWindow::fetchPage(const std::string& url) {
-    const QPointer<FilmListWindow> self(this);
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     beginLoading();
     std::string text = web::FetchPageText(url);
-    if (self) endLoading();
+    if (alive) endLoading();
     return text;
 }
 

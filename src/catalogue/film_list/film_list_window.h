@@ -6,6 +6,7 @@
 
 #include "catalogue/listing/catalogue_state.h"
 #include "catalogue/listing/catalogue_view.h"
+#include "web/lifeline.h"
 
 namespace listing { class CatalogueController; }
 namespace pick_list { class PickList; }
@@ -63,6 +64,7 @@ private:
     void appendAddresses(const std::vector<std::string>& addresses) override;
 
     FilmListHost m_host;
+    web::Lifeline m_lifeline;
     QComboBox* m_pageNumbers = nullptr;  // 组合框1
     PageNumberModel* m_pageModel = nullptr;
     QPushButton* m_jump = nullptr;        // 跳转

@@ -10,6 +10,8 @@
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
+namespace listing {
+
 using regex::RegexObject;
 
 using namespace listing;
@@ -18,23 +20,21 @@ CatalogueController::CatalogueController(CatalogueState& state, RegexObject& lis
                                          RegexObject& filmPageRegex, CatalogueView& view)
     : m_state(state), m_listingRegex(listingRegex), m_filmPageRegex(filmPageRegex), m_view(view) {}
 
-CatalogueController::~CatalogueController() {
-    *m_alive = false;
-}
+CatalogueController::~CatalogueController() = default;
 
 std::optional<std::string> CatalogueController::fetch(const std::string& url) {
     // Only locals are touched once the download returns: this object may be gone by then.
-    const std::shared_ptr<bool> alive = m_alive;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     CatalogueView& view = m_view;
     std::string text = view.fetchPage(url);
-    if (!*alive) return std::nullopt;
+    if (!alive) return std::nullopt;
     return text;
 }
 
 std::optional<std::string> CatalogueController::escapeKeyword(const std::string& keyword) {
-    const std::shared_ptr<bool> alive = m_alive;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     std::string escaped = web::UrlEscapeGbk(keyword, false);
-    if (!*alive) return std::nullopt;
+    if (!alive) return std::nullopt;
     return escaped;
 }
 
@@ -147,3 +147,5 @@ void CatalogueController::ShowFilmAddresses() {
     web::logLine(web::LogArea::catalogue, "film page: " + std::to_string(addresses.size()) + " play addresses");
     m_view.appendAddresses(addresses);
 }
+
+}  // namespace listing

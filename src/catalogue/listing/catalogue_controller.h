@@ -1,9 +1,9 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "catalogue/listing/category_table.h"
+#include "web/lifeline.h"
 
 namespace regex { class RegexObject; }
 
@@ -17,7 +17,7 @@ struct CatalogueState;
 //
 // Each download lets window events run, so handlers nest, and the window (and with it this
 // controller) may be destroyed while one of them waits for a page. After every download the
-// handlers check that they still exist and otherwise end at once without touching anything.
+// handlers check their web::Lifeline watch and otherwise end at once without touching anything.
 class CatalogueController {
 public:
     CatalogueController(CatalogueState& state, regex::RegexObject& listingRegex, regex::RegexObject& filmPageRegex,
@@ -52,7 +52,7 @@ private:
     regex::RegexObject& m_listingRegex;
     regex::RegexObject& m_filmPageRegex;
     CatalogueView& m_view;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace listing

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,6 +56,7 @@ private slots:
     void promptLooksAsItShould();
     void cancelClosesThePrompt();
     void playFromThePromptRunsItsSteps();
+    void keysOnThePromptPressTheFocusedButton();
     void focusingTheAddressBoxTakesTheClipboard();
 
 private:
@@ -211,6 +213,38 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
     QCOMPARE(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl());
     QCOMPARE(m.historyLines().back(), "prompted.rmvb | " + address.toStdString());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
+}
+
+// Enter and Space press the button that has the focus, as in every dialog: 播 放 has it when
+// the prompt opens; Tab moves it to 取 消.
+void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
+    const QString address = QStringLiteral("http://h/entered.rmvb");
+    setClipboard(address);
+    QTRY_VERIFY(prompt());
+    QPointer<CopyPrompt> p = prompt();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QTRY_COMPARE(QApplication::focusWidget(), p->playButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(!p);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
+    QCOMPARE(m.historyLines().back(), "entered.rmvb | " + address.toStdString());
+
+    m.site.clearRecords();
+    const size_t recorded = m.historyLines().size();
+    setClipboard(QStringLiteral("http://h/spaced.rmvb"));
+    QTRY_VERIFY(prompt());
+    p = prompt();
+    QVERIFY(QTest::qWaitForWindowActive(p));
+    QTRY_COMPARE(QApplication::focusWidget(), p->playButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), p->cancelButton());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTRY_VERIFY(!p);
+    // A play afterwards is the only one to arrive: the cancelled address never did.
+    m.window->addressBox()->setText(QStringLiteral("http://h/after.rmvb"));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{"http://h/after.rmvb"}, 20000);
+    QCOMPARE(m.historyLines().size(), recorded + 1);
 }
 
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {

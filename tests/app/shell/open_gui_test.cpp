@@ -51,7 +51,6 @@ private:
         m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));
         m_window = &m_program->window();
         m_opener = std::make_unique<OpenController>(*m_window, m_program->session(), m_program->torrents());
-        connect(m_program.get(), &Program::startUpFinished, m_opener.get(), &OpenController::startUpFinished);
     }
     void startUp() {
         QSignalSpy ready(m_program.get(), &Program::ready);

@@ -29,6 +29,8 @@ struct PlayFixture {
         if (adjust) adjust(endpoints);
         program = std::make_unique<shell::Program>(endpoints);
         program->history().open(historyDir.filePath(QStringLiteral("bflb.edb")).toStdString());
+        // No start-up here: the session takes plays as it does once start-up has finished.
+        program->openWithoutStartUp();
         window = &program->window();
         QSignalSpy loaded(window->playerBrowser(), &QWebEngineView::loadFinished);
         window->show();

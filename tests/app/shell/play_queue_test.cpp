@@ -102,9 +102,9 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne_data() {
                                     << Lines{"first.rmvb | " + kFirst, "old.rmvb | " + kOld};
     // One file of the torrent is submitted alone and not recorded.
     QTest::newRow("BT playlist") << "BT playlist" << Lines{kFirst, third} << Lines{"first.rmvb | " + kFirst};
-    // Of two plays asked for meanwhile, the last one asked runs.
+    // Two plays asked for meanwhile both run, in the order asked.
     QTest::newRow("BT playlist, then copy prompt")
-        << "BT playlist, then copy prompt" << Lines{kFirst, kCopied}
+        << "BT playlist, then copy prompt" << Lines{kFirst, third, kCopied}
         << Lines{"first.rmvb | " + kFirst, "copied.rmvb | " + kCopied};
 }
 
@@ -155,10 +155,10 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
     m.window->addressBox()->setText(QString::fromStdString(kFirst));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
 
-    // The click returns once the first play and the one asked for meanwhile have both run.
+    // The click returns once the first play and those asked for meanwhile have all run.
     QVERIFY(m_askedWhileBusy);
     QVERIFY(!session().busy());
-    QCOMPARE(finished.count(), 2);
+    QCOMPARE(finished.count(), int(submitted.size()));
     QCOMPARE(newHistory(), recorded);
     QCOMPARE(m.window->addressBox()->text().toStdString(), submitted.back());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);

@@ -32,6 +32,8 @@ using testsupport::HttpRequest;
 using testsupport::HttpServer;
 
 constexpr const char* kMainWindowTitle = "Tavoli影视盒-v2.9 稳定版";
+// The window that shows while the program starts.
+constexpr const char* kStartingWindowTitle = "Tavoli影视盒";
 
 // The player page: the form the program fills, and optionally a script that never yields once
 // it has told the server it runs.
@@ -62,7 +64,8 @@ enum class Quit { CloseBox, Sigterm, Sigint };
 struct QuitCase {
     const char* name;
     Quit how;
-    bool spinningPlayer;  // else the update page trickles
+    bool spinningPlayer;     // else the update page trickles
+    bool hungMaker = false;  // the maker's site takes the connection and never answers
 };
 
 class QuitTest : public ::testing::TestWithParam<QuitCase> {
@@ -140,6 +143,11 @@ TEST_P(QuitTest, EndsWithinTwoSecondsWithTheHistoryClosed) {
     const QuitCase& c = GetParam();
     HttpServer site([&](const HttpRequest& request) -> HttpAnswer {
         if (request.path == "/bb1.html") {
+            if (c.hungMaker) {
+                HttpAnswer silence;
+                silence.stall = true;
+                return silence;
+            }
             if (c.spinningPlayer) return testsupport::answer(200, "<html>no news</html>");
             return testsupport::fillerAnswer(10'000'000, 50);  // a byte every 50 ms, for ever
         }
@@ -147,15 +155,26 @@ TEST_P(QuitTest, EndsWithinTwoSecondsWithTheHistoryClosed) {
             return testsupport::answer(200, playerPage(c.spinningPlayer), "Content-Type: text/html\r\n");
         return testsupport::answer(200, "<html><body></body></html>", "Content-Type: text/html\r\n");
     });
+    const auto started = Clock::now();
     start(site);
     ASSERT_GT(m_child, 0);
+    if (c.hungMaker) {
+        // Whatever the site does, the program shows itself at once; the starting window is the
+        // one to close.
+        EXPECT_TRUE(windowShowsWithin(m_child, kStartingWindowTitle,
+                                      2000 - int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     Clock::now() - started)
+                                                     .count())))
+            << c.name << ": no window 2 s after the start";
+    }
     const std::string busyPath = c.spinningPlayer ? "/spinning" : "/bb1.html";
     ASSERT_TRUE(waitFor([&] { return !site.requests(busyPath).empty(); }, std::chrono::seconds(60)))
         << "the program never got as far as " << busyPath;
 
     switch (c.how) {
         case Quit::CloseBox:
-            ASSERT_TRUE(clickCloseBox(m_child, kMainWindowTitle)) << "no main window on the display";
+            ASSERT_TRUE(clickCloseBox(m_child, c.hungMaker ? kStartingWindowTitle : kMainWindowTitle))
+                << "no window to close on the display";
             break;
         case Quit::Sigterm:
             kill(m_child, SIGTERM);
@@ -180,7 +199,7 @@ TEST_P(QuitTest, EndsWithinTwoSecondsWithTheHistoryClosed) {
 std::string caseName(const ::testing::TestParamInfo<QuitCase>& info) {
     static const char* const kHow[] = {"CloseBox", "Sigterm", "Sigint"};
     return std::string(kHow[static_cast<int>(info.param.how)]) +
-           (info.param.spinningPlayer ? "SpinningPlayer" : "TricklingUpdate");
+           (info.param.hungMaker ? "HungMaker" : info.param.spinningPlayer ? "SpinningPlayer" : "TricklingUpdate");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,6 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     // The window shows once start-up has finished, so its close box is there only after the
     // update check.
     ::testing::Values(QuitCase{"close box, player page script never yields", Quit::CloseBox, true},
+                      QuitCase{"close box, maker's site hung", Quit::CloseBox, false, true},
                       QuitCase{"SIGTERM, update page trickling", Quit::Sigterm, false},
                       QuitCase{"SIGINT, update page trickling", Quit::Sigint, false},
                       QuitCase{"SIGTERM, player page script never yields", Quit::Sigterm, true}),

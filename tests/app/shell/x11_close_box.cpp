@@ -84,3 +84,14 @@ bool clickCloseBox(pid_t pid, const std::string& title) {
     XCloseDisplay(display);
     return window != 0;
 }
+
+bool windowShowsWithin(pid_t pid, const std::string& title, int limitMs) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    bool found = false;
+    while (!(found = findWindow(display, pid, title) != 0) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XCloseDisplay(display);
+    return found;
+}

@@ -7,3 +7,7 @@
 #include <string>
 
 bool clickCloseBox(pid_t pid, const std::string& title);
+
+// Waits up to limitMs for a top-level window of process pid titled title (UTF-8) to be listed by
+// the window manager (mapped); false when none was.
+bool windowShowsWithin(pid_t pid, const std::string& title, int limitMs);

@@ -170,6 +170,7 @@ private slots:
         demo::DemoSite site;
         QVERIFY(site.start());
         Program program(testsupport::endpointsOf(site));
+        program.openWithoutStartUp();
         TempDir dir;
         storeWith(dir, program.history(),
                   {"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c"});

@@ -1,0 +1,70 @@
+#include "app/shell/starting_window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "page/skin/skin.h"
+
+using skin::applySkin;
+
+namespace shell {
+
+StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("启动窗口"));
+    setWindowTitle(QStringLiteral("Tavoli影视盒"));
+    // The program ends through closedByUser(), not because its last window went.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setCursor(Qt::BusyCursor);
+
+    auto* text = new QLabel(QStringLiteral("Tavoli影视盒正在启动，请稍候……"), this);
+    text->setObjectName(QStringLiteral("启动提示"));
+    text->setAlignment(Qt::AlignCenter);
+    auto* busy = new QProgressBar(this);
+    busy->setObjectName(QStringLiteral("启动进度"));
+    busy->setRange(0, 0);  // moving, with no end known
+    busy->setTextVisible(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 20);
+    layout->addWidget(text);
+    layout->addWidget(busy);
+
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(icon);
+    resize(320, 110);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area(QPoint(), size());
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    applySkin(this);
+}
+
+std::unique_ptr<StartingWindow> StartingWindow::showNow() {
+    auto window = std::make_unique<StartingWindow>();
+    window->show();
+    // Hands the window to the display now: what follows runs without an event loop for a
+    // while. Sockets wait: a later start's message is not to be read before it can be taken.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::ExcludeUserInputEvents);
+    return window;
+}
+
+void StartingWindow::finish() {
+    m_finished = true;
+    close();
+}
+
+void StartingWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!m_finished) emit closedByUser();
+}
+
+}  // namespace shell

@@ -1,0 +1,148 @@
+// What the user asks while a play waits for a slow player page, typed, clicked and chosen in
+// the real main window: every request runs once, in the order asked, and each browser ends on
+// the last page the user asked for.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "app/session/player_session.h"
+#include "play_fixture.h"
+#include "support/gui_test.h"
+
+using session::PlayerSession;
+
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int kSlowPageMs = 1500;
+constexpr int kArrival = 30000;
+
+}  // namespace
+
+class PlayOrderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder();
+    void twoModeSwitchesDuringAWaitAreTwoClicks();
+    void channelChosenDuringAWaitIsWhatTheContentBrowserShows();
+
+private:
+    PlayerSession& session() { return m.program->session(); }
+    Lines newHistory() {
+        Lines all = m.historyLines();
+        return Lines(all.begin() + static_cast<long>(m_historyBefore), all.end());
+    }
+    // The player page loads again, slowly: the next play has to wait for it.
+    void slowDownThePlayerPage() {
+        m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
+        QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
+        m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+        QVERIFY(started.wait(10000));
+    }
+    // Types an address into 地址 and presses Enter, as the user does.
+    void typeAndPlay(const std::string& address) {
+        QLineEdit* box = m.window->addressBox();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromStdString(address));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    // Picks an item of 组合框2 the way a user does: opens the list and clicks the row.
+    void chooseChannel(const QString& text) {
+        QComboBox* box = m.window->channelList();
+        const int row = box->findText(text, Qt::MatchExactly);
+        QVERIFY(row >= 0);
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+    playtest::PlayFixture m;
+    size_t m_historyBefore = 0;
+};
+
+void PlayOrderTest::init() {
+    // The last submission of the case before may still be loading its answer.
+    m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.window->playerBrowser()->page()->isLoading(), 20000);
+    m_historyBefore = m.historyLines().size();
+    m.site.clearRecords();
+}
+
+// B, C and D are typed and played one after another while A waits for the page; the side
+// browser stays out of sight all the while.
+void PlayOrderTest::everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder() {
+    const Lines later = {"http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"};
+    slowDownThePlayerPage();
+    bool typedWhileWaiting = false, sideSeen = false;
+    testsupport::whenReady(
+        this, [this] { return session().busy(); },
+        [&] {
+            for (const std::string& address : later) {
+                typeAndPlay(address);
+                sideSeen |= m.window->sideBrowser()->isVisible();
+            }
+            typedWhileWaiting = session().busy();
+        });
+    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
+
+    QVERIFY(typedWhileWaiting);
+    QVERIFY(!sideSeen);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(),
+                              (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}),
+                              kArrival);
+    QCOMPARE(newHistory(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
+                                  "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}));
+    QCOMPARE(m.window->addressBox()->text(), QStringLiteral("http://h/d.rmvb"));
+}
+
+void PlayOrderTest::twoModeSwitchesDuringAWaitAreTwoClicks() {
+    slowDownThePlayerPage();
+    testsupport::whenReady(
+        this, [this] { return session().busy(); },
+        [this] {
+            QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+            QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+        });
+    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 2, kArrival);
+    QCOMPARE(m.site.submissions(), Lines{"http://h/a.rmvb"});
+}
+
+void PlayOrderTest::channelChosenDuringAWaitIsWhatTheContentBrowserShows() {
+    slowDownThePlayerPage();
+    bool chosenWhileWaiting = false;
+    testsupport::whenReady(
+        this, [this] { return session().busy(); },
+        [&] {
+            chooseChannel(QStringLiteral("留言"));
+            chosenWhileWaiting = session().busy();
+        });
+    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+
+    QVERIFY(chosenWhileWaiting);
+    QCOMPARE(m.window->channelList()->currentText(), QStringLiteral("留言"));
+    // The play ran first; the channel then reloads the player page, which stops what it plays.
+    QCOMPARE(newHistory(), Lines{"a.rmvb | http://h/a.rmvb"});
+    QCOMPARE(m.window->contentBrowser()->url().toString().toStdString(), m.site.makerBase() + "/book");
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->contentBrowser()->title(), QStringLiteral("留言板"), kArrival);
+    QVERIFY(m.window->contentBrowser()->isVisible());
+    QVERIFY(!m.window->playerBrowser()->isVisible());
+}
+
+TAVOLI_GUI_TEST_MAIN(PlayOrderTest)
+
+#include "play_order_test.moc"
