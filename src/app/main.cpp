@@ -39,20 +39,12 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
     return 0;  // OK, the only button, minus one
 }
 
-cli::CommandLine readCommandLine(const QStringList& arguments) {
-    return cli::parseCommandLine(arguments, QDir::currentPath(), cli::probePath);
-}
-
-// --help and --version answer before the application object exists, so without a display too.
-bool answeredWithoutWindows(int argc, char* argv[]) {
+// The command line is judged before the application object exists, so a bad argument gets
+// its message and exit code 2 with or without a display. Qt's own options stay for Qt.
+cli::CommandLine readCommandLine(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const cli::CommandLine line = readCommandLine(arguments);
-    if (line.outcome != cli::CommandLine::Outcome::ShowHelp &&
-        line.outcome != cli::CommandLine::Outcome::ShowVersion)
-        return false;
-    std::fputs(line.text.toLocal8Bit().constData(), stdout);
-    return true;
+    return cli::parseCommandLine(cli::withoutQtOptions(arguments), QDir::currentPath(), cli::probePath);
 }
 
 }  // namespace
@@ -60,7 +52,18 @@ bool answeredWithoutWindows(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tavoli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.8.1"));
-    if (answeredWithoutWindows(argc, argv)) return 0;
+    const cli::CommandLine line = readCommandLine(argc, argv);
+    switch (line.outcome) {
+        case cli::CommandLine::Outcome::ShowHelp:
+        case cli::CommandLine::Outcome::ShowVersion:
+            std::fputs(line.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case cli::CommandLine::Outcome::Refuse:
+            std::fprintf(stderr, "tavoli: %s\n", line.text.toLocal8Bit().constData());
+            return 2;
+        case cli::CommandLine::Outcome::Open:
+            break;
+    }
     platform::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -84,19 +87,19 @@ int main(int argc, char* argv[]) {
     // The outside addresses, read once: the build's defaults, then the environment.
     const config::Endpoints endpoints = config::ReadEndpoints();
 
-    // The command line (Qt's own options already taken out), then one program per user: a
-    // later start hands its arguments to the running one and ends.
-    const cli::CommandLine line = readCommandLine(QApplication::arguments());
-    if (line.outcome == cli::CommandLine::Outcome::Refuse) {
-        std::fprintf(stderr, "tavoli: %s\n", line.text.toLocal8Bit().constData());
-        return 2;
-    }
+    // One program per user: a later start hands its arguments to the running one and ends,
+    // with 0 only once the running one has taken them.
+    static_assert(cli::kMaxMessageSize <= platform::SingleInstance::kMaxMessageSize);
     platform::SingleInstance instance(platform::SingleInstance::defaultSocketPath());
     switch (instance.start(cli::encodeRequests(line.requests))) {
         case platform::SingleInstance::Role::HandedOver:
             return 0;
+        case platform::SingleInstance::Role::Refused:
+        case platform::SingleInstance::Role::TooLarge:
+            std::fputs("tavoli: the running Tavoli影视盒 refused the arguments\n", stderr);
+            return 2;
         case platform::SingleInstance::Role::NoAnswer:
-            std::fputs("tavoli: the running Tavoli影视盒 did not answer\n", stderr);
+            std::fputs("tavoli: the running Tavoli影视盒 did not take the arguments in time\n", stderr);
             return 1;
         case platform::SingleInstance::Role::First:
             break;
@@ -108,11 +111,14 @@ int main(int argc, char* argv[]) {
         Program program(endpoints);
         OpenController opener(program.window(), program.session(), program.torrents());
         QObject::connect(&program, &Program::startUpFinished, &opener, &OpenController::startUpFinished);
-        QObject::connect(&instance, &platform::SingleInstance::messageReceived, &opener,
-                         &OpenController::openHandedOver);
+        // A later start's message is taken while its sender waits, and plays after the answer.
+        instance.setReceiver([&opener](const QByteArray& message) { return opener.takeHandedOver(message); });
+        QObject::connect(&instance, &platform::SingleInstance::messageTaken, &opener,
+                         &OpenController::playWaiting);
         opener.open(line.requests);
         QTimer::singleShot(0, &program, &Program::start);
         exitCode = app.exec();
+        instance.setReceiver({});  // the opener goes with this block
         program.history().close();  // first, so nothing after can keep the history from closing
     }
     web::setEventPump(nullptr);

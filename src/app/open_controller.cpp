@@ -9,24 +9,34 @@ OpenController::OpenController(WindowView& window, PlayerSession& session, Torre
     : m_window(window), m_session(session), m_torrents(torrents) {}
 
 void OpenController::open(const QList<cli::OpenRequest>& requests) {
-    if (!m_started) {
-        m_waiting += requests;
-        return;
-    }
-    for (const cli::OpenRequest& request : requests) play(request);
+    m_waiting += requests;
+    playWaiting();
 }
 
 void OpenController::startUpFinished() {
     m_started = true;
-    open(std::exchange(m_waiting, {}));
+    playWaiting();
 }
 
-void OpenController::openHandedOver(const QByteArray& message) {
+bool OpenController::takeHandedOver(const QByteArray& message) {
     // Checked again here: the sender is the same user, but not necessarily this program.
     const std::optional<QList<cli::OpenRequest>> requests = cli::decodeRequests(message, cli::probePath);
-    if (!requests) return;
+    if (!requests) return false;
     m_window.bringToFront();
-    open(*requests);
+    m_waiting += *requests;
+    return true;
+}
+
+void OpenController::playWaiting() {
+    // A play may wait on the player page in a nested event loop, where a later start can hand
+    // more over; each request is taken off the list once, in order, whichever loop runs it.
+    while (m_started && !m_waiting.isEmpty()) play(m_waiting.takeFirst());
+}
+
+bool OpenController::openHandedOver(const QByteArray& message) {
+    if (!takeHandedOver(message)) return false;
+    playWaiting();
+    return true;
 }
 
 void OpenController::play(const cli::OpenRequest& request) {

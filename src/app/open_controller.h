@@ -1,7 +1,8 @@
 #pragma once
 // What other programs ask of this one: the addresses and .torrent files of the command
 // line, given at start-up or handed over by a later start. They play once start-up has
-// finished, each as its button plays it: an address as 播放 does, a .torrent file as B T does.
+// finished, in the order asked, each as its button plays it: an address as 播放 does, a
+// .torrent file as B T does.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -21,9 +22,16 @@ public:
     void open(const QList<cli::OpenRequest>& requests);
     // Start-up has finished: what waited plays.
     void startUpFinished();
-    // A later start's message: the window comes to the front, out of the tray too, and what
-    // it asks plays. A message that is not well-formed is dropped whole.
-    void openHandedOver(const QByteArray& message);
+
+    // A later start's message, taken while its sender waits for the answer: the window comes
+    // to the front, out of the tray too, and the requests wait here, in order, for
+    // playWaiting(). A message that is not well-formed is dropped whole: false.
+    bool takeHandedOver(const QByteArray& message);
+    // Hands what waits to the player session, one request after the other, once start-up has
+    // finished; nothing before that.
+    void playWaiting();
+    // Both at once.
+    bool openHandedOver(const QByteArray& message);
 
 private:
     void play(const cli::OpenRequest& request);

@@ -61,7 +61,7 @@ void Program::startUp() {
     m_window->showTrayIcon();          // 5
     applySkin(m_window.get());         // 6
     runUpdateCheck();                  // 7
-    m_history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
+    m_history.open(DefaultHistoryPath());  // 8
     m_session->request(PlayRequest::startPageCheck());                                         // 9
     m_startUpDone = true;
     emit startUpFinished();
