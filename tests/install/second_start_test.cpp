@@ -3,7 +3,9 @@
 // arguments over and ends with 0, a bad argument ends with 2 and a message (without a display
 // too), a hostile message on the socket is dropped while the program keeps serving, and a quit
 // at the moment of a hand-over loses nothing its sender was told had arrived.
+#include <linux/sockios.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <QDir>
 #include <QLocalSocket>
@@ -29,6 +31,12 @@ namespace {
 const std::string kFirstMagnet = "magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567";
 const std::string kSecondMagnet = "magnet:?xt=urn:btih:89ABCDEF0123456789ABCDEF0123456789ABCDEF";
 constexpr int kArrival = 30000;
+
+// Bytes written to a local socket that its reader has not read yet.
+int unreadBytes(int fd) {
+    int bytes = -1;
+    return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+}
 
 QByteArray framed(const QByteArray& message) {
     QByteArray frame(4, '\0');
@@ -248,28 +256,36 @@ private slots:
                                   kArrival);
     }
 
-    // Last: the running program gets SIGTERM at the very moment a later start's message
-    // reaches it. The program is stopped while the message and the signal arrive, so it finds
-    // both at once when it goes on. If the sender was told "taken", the request is the
-    // program's: it runs, and is recorded in the history, on the way out.
+    // Last: the running program gets SIGTERM at the very moment a later start's message is
+    // complete. It has read all of the message but its last byte; then, while it is stopped,
+    // the signal and that byte arrive, so it finds both at once when it goes on. If the sender
+    // is told "taken", the request is the program's: it runs, and is recorded in the history,
+    // on the way out.
     void quitAtTheMomentOfDeliveryLosesNothingTaken() {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_socket), kArrival);
         const QString address = "http://h/at-the-quit.rmvb";
-        const QByteArray message = cli::encodeRequests({{cli::OpenKind::PlayAddress, address}});
+        const QByteArray frame = framed(cli::encodeRequests({{cli::OpenKind::PlayAddress, address}}));
         QLocalSocket caller;
         caller.connectToServer(m_socket);
         QVERIFY(caller.waitForConnected(5000));
+        caller.write(frame.chopped(1));
+        QVERIFY(caller.waitForBytesWritten(5000));
+        // Nothing left in the socket: the program has read what was sent.
+        const int fd = static_cast<int>(caller.socketDescriptor());
+        QTRY_VERIFY_WITH_TIMEOUT(unreadBytes(fd) == 0, kArrival);
+
         const pid_t pid = static_cast<pid_t>(m_first.processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
-        caller.write(framed(message));
-        QVERIFY(caller.waitForBytesWritten(5000));
         QCOMPARE(::kill(pid, SIGTERM), 0);
+        caller.write(frame.right(1));
+        QVERIFY(caller.waitForBytesWritten(5000));
         QCOMPARE(::kill(pid, SIGCONT), 0);
 
         QByteArray answer;
         while (answer.size() < 2 && (caller.bytesAvailable() > 0 || caller.waitForReadyRead(10000)))
             answer += caller.read(2 - answer.size());
         QVERIFY(m_first.waitForFinished(30000));
+        qInfo() << "answer:" << answer;
         if (answer != "ok") return;  // not taken: the later start reports a failure
         const Lines recorded = history();
         QVERIFY(!recorded.empty());
