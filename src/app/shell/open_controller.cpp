@@ -1,0 +1,56 @@
+#include "app/shell/open_controller.h"
+
+#include "app/session/main_view.h"
+#include "app/session/player_session.h"
+#include "app/shell/torrent_controller.h"
+#include "platform/qt_text/qt_text.h"
+
+using qt_text::toGbk;
+using session::PlayRequest;
+using session::PlayerSession;
+using session::WindowView;
+
+namespace shell {
+
+OpenController::OpenController(WindowView& window, PlayerSession& session, TorrentController& torrents)
+    : m_window(window), m_session(session), m_torrents(torrents) {}
+
+void OpenController::open(const QList<cli::OpenRequest>& requests) {
+    m_waiting += requests;
+    playWaiting();
+}
+
+void OpenController::startUpFinished() {
+    m_started = true;
+    playWaiting();
+}
+
+bool OpenController::takeHandedOver(const QByteArray& message) {
+    // Checked again here: the sender is the same user, but not necessarily this program.
+    const std::optional<QList<cli::OpenRequest>> requests = cli::decodeRequests(message, cli::probePath);
+    if (!requests) return false;
+    m_window.bringToFront();
+    m_waiting += *requests;
+    return true;
+}
+
+void OpenController::playWaiting() {
+    // A play may wait on the player page in a nested event loop, where a later start can hand
+    // more over; each request is taken off the list once, in order, whichever loop runs it.
+    while (m_started && !m_waiting.isEmpty()) play(m_waiting.takeFirst());
+}
+
+bool OpenController::openHandedOver(const QByteArray& message) {
+    if (!takeHandedOver(message)) return false;
+    playWaiting();
+    return true;
+}
+
+void OpenController::play(const cli::OpenRequest& request) {
+    if (request.kind == cli::OpenKind::TorrentFile)
+        m_torrents.playTorrentFile(request.text);
+    else
+        m_session.request(PlayRequest::rules(toGbk(request.text)));
+}
+
+}  // namespace shell

@@ -1,0 +1,119 @@
+#include "catalogue/history/history_store.h"
+
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/config/data_folder.h"
+#include "web/encoding.h"
+#include "web/fetch_hooks.h"
+
+using record_file::RecordFile;
+using record_file::RecordLayout;
+
+namespace history {
+
+namespace {
+
+HistoryStore* g_openedLast = nullptr;
+
+// The field names are the file's own, UTF-8 like every text in it.
+const RecordLayout& historyLayout() {
+    static const RecordLayout layout{"history", {kHistoryNameField, kHistoryAddressField}};
+    return layout;
+}
+
+// Program texts end at their first zero byte.
+std::string untilZero(std::string text) {
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
+}
+
+std::string programText(const std::string& utf8) {
+    return untilZero(web::Utf8ToGbk(utf8));
+}
+
+}  // namespace
+
+bool IsInstalledProgramDirectory(const std::string& programDirectory) {
+    std::string dir = std::filesystem::path(programDirectory).lexically_normal().string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return std::filesystem::path(dir).filename() == "bin";
+}
+
+std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder) {
+    // Write access says nothing: root may write into /usr/bin, and a package's files must
+    // stay the package's.
+    if (!IsInstalledProgramDirectory(programDirectory))
+        return (std::filesystem::path(programDirectory.empty() ? "." : programDirectory) / kHistoryFileName)
+            .string();
+    if (userDataFolder.empty()) return {};
+    return (std::filesystem::path(userDataFolder) / kHistoryFileName).string();
+}
+
+std::string DefaultHistoryPath() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string path =
+        HistoryPathFor(error ? std::string(".") : exe.parent_path().string(), config::UserDataFolder());
+    if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return path;
+}
+
+HistoryStore::~HistoryStore() {
+    if (g_openedLast == this) g_openedLast = nullptr;
+}
+
+bool HistoryStore::open(const std::string& path) {
+    g_openedLast = this;
+    const bool opened = m_file.open(path, historyLayout());
+    if (!opened || m_file.state() != RecordFile::State::Writable)
+        web::logLine("tavoli.history", path + (opened ? ": opened read-only" : ": could not be opened"));
+    return opened;
+}
+
+void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
+    if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
+        web::logLine("tavoli.history", m_file.path() + ": record not written");
+}
+
+std::vector<HistoryRecord> HistoryStore::records() {
+    return readAll(true);
+}
+
+std::vector<HistoryRecord> HistoryStore::recordsAsStored() {
+    return readAll(false);
+}
+
+std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
+    std::vector<HistoryRecord> out;
+    const std::int64_t n = m_file.recordCount();
+    out.reserve(static_cast<size_t>(n));
+    auto text = [asProgramText](std::string stored) {
+        return asProgramText ? programText(stored) : untilZero(std::move(stored));
+    };
+    for (std::int64_t k = 1; k <= n; ++k) {
+        m_file.go(k);
+        out.push_back({text(m_file.field(kHistoryNameField)), text(m_file.field(kHistoryAddressField))});
+    }
+    return out;
+}
+
+bool HistoryStore::deleteFirstNamed(const std::string& name) {
+    return deleteFirstStoredNamed(web::GbkToUtf8(name));
+}
+
+bool HistoryStore::deleteFirstStoredNamed(const std::string& storedName) {
+    if (!m_file.goFirst()) return false;
+    // A name that matches no record leaves no record current, so nothing is marked.
+    if (!m_file.findForward(kHistoryNameField, storedName)) return false;
+    m_file.markDeleted();
+    return m_file.purge();
+}
+
+void AddHistoryRecord(const std::string& name, const std::string& address) {
+    if (g_openedLast) g_openedLast->AddHistoryRecord(name, address);
+}
+
+}  // namespace history
