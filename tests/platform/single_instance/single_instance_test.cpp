@@ -17,8 +17,6 @@
 
 using single_instance::SingleInstance;
 
-using single_instance::SingleInstance;
-
 namespace {
 
 // What the running program took, in order.
