@@ -16,12 +16,19 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS tavoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The menu entry starts the installed program by its full path, so any prefix works
-# without being on PATH; the path is known only when installing.
+# without being on PATH; the path is known only when installing. A relative prefix
+# (`cmake --install build --prefix dist`) is taken from the folder the install runs in, as
+# CMake places the files there too.
 set(TAVOLI_ENTRY_OUTPUT ${PROJECT_BINARY_DIR}/packaging/install/${TAVOLI_APP_ID}.desktop)
 install(CODE "
     set(TAVOLI_ENTRY_TEMPLATE \"${PROJECT_SOURCE_DIR}/packaging/${TAVOLI_APP_ID}.desktop.in\")
     set(TAVOLI_ENTRY_OUTPUT \"${TAVOLI_ENTRY_OUTPUT}\")
-    set(TAVOLI_PROGRAM_PATH \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tavoli\")
+    set(TAVOLI_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    if(NOT IS_ABSOLUTE \"\${TAVOLI_BINDIR}\")
+        set(TAVOLI_BINDIR \"\${CMAKE_INSTALL_PREFIX}/\${TAVOLI_BINDIR}\")
+    endif()
+    cmake_path(ABSOLUTE_PATH TAVOLI_BINDIR BASE_DIRECTORY \"\${CMAKE_CURRENT_SOURCE_DIR}\" NORMALIZE)
+    set(TAVOLI_PROGRAM_PATH \"\${TAVOLI_BINDIR}/tavoli\")
     include(\"${PROJECT_SOURCE_DIR}/cmake/TavoliDesktopEntry.cmake\")
     file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\"
         TYPE FILE FILES \"${TAVOLI_ENTRY_OUTPUT}\")

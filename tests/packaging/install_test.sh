@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the built program into a temporary DESTDIR and makes the Debian package, then
 # checks both the way the desktop and the package tools will: the validators, the files,
-# and the dependencies dpkg-shlibdeps found. Argument: the build folder.
+# and the dependencies dpkg-shlibdeps found. Then an install with a relative prefix, and the
+# package's program run by whoever runs this (root in CI), which must keep the history in the
+# user's data folder, never in its bin folder. Argument: the build folder.
 set -euo pipefail
-build=$1
+build=$(realpath "$1")
 id=io.github.tavoli.Tavoli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -58,4 +60,46 @@ done
 grep -q 'qt6-qpa-plugins' <<<"$depends" || fail "X11 platform plugin missing from $depends"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/applications/$id.desktop" | grep -qx 'Exec=/usr/bin/tavoli %U' ||
     fail "packaged entry does not start /usr/bin/tavoli"
+
+# A relative prefix: the files go under the folder the install runs in, and the entry names
+# the program there by its absolute path.
+mkdir "$work/here"
+(cd "$work/here" && cmake --install "$build" --prefix dist >/dev/null) || fail "install with a relative prefix"
+relative_entry=$work/here/dist/share/applications/$id.desktop
+[ -x "$work/here/dist/bin/tavoli" ] || fail "relative prefix: no program in dist/bin"
+desktop-file-validate "$relative_entry" || fail "desktop-file-validate, relative prefix"
+grep -qx "Exec=$work/here/dist/bin/tavoli %U" "$relative_entry" ||
+    fail "relative prefix: Exec is not absolute: $(grep ^Exec "$relative_entry")"
+
+# The package's program, run until its history is open. Root may write into usr/bin, yet the
+# history goes to the data folder, and the package's folders hold only the package's files.
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+before=$(cd "$unpacked" && find . | sort)
+home=$work/home
+mkdir -p "$home/run" && chmod 700 "$home/run"
+display=()
+[ -n "${DISPLAY:-}" ] || display=(QT_QPA_PLATFORM=offscreen)
+# Nothing listens on port 9: every fetch fails at once.
+env HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" \
+    XDG_RUNTIME_DIR="$home/run" TAVOLI_CATALOGUE_BASE=http://127.0.0.1:9 TAVOLI_PLAYER_PAGE=http://127.0.0.1:9/p \
+    TAVOLI_MAKER_SITE=http://127.0.0.1:9 TAVOLI_CLOUD_PAGE=http://127.0.0.1:9/c \
+    TAVOLI_DOWNLOAD_PAGE=http://127.0.0.1:9/d QTWEBENGINE_DISABLE_SANDBOX=1 "${display[@]}" \
+    "$unpacked/usr/bin/tavoli" >"$work/program.log" 2>&1 &
+program=$!
+for _ in $(seq 600); do
+    [ -s "$home/data/tavoli/bflb.edb" ] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.2
+done
+opened=no
+[ -s "$home/data/tavoli/bflb.edb" ] && opened=yes
+kill -TERM "$program" 2>/dev/null || true
+for _ in $(seq 150); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
+kill -KILL "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+[ "$opened" = yes ] || { cat "$work/program.log" >&2; fail "the packaged program kept no history in \$XDG_DATA_HOME/tavoli"; }
+after=$(cd "$unpacked" && find . | sort)
+[ "$before" = "$after" ] || fail "the packaged program wrote into its own folders: $(diff <(echo "$before") <(echo "$after") | grep '^>')"
+
 echo "installed and packaged: $deb"

@@ -7,18 +7,35 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QUrl>
+#include <QtEndian>
 
 namespace cli {
 namespace {
 
-const QByteArray kMessageHeader = "tavoli-open/1\n";
-const QByteArray kPlayTag = "play ";
-const QByteArray kTorrentTag = "torrent ";
+// The message: this header, then per request its kind, its length (4 bytes, big-endian) and
+// its text in UTF-8. Lengths, not separators: a value may hold any character.
+const QByteArray kMessageHeader = "tavoli-open/2\n";
+constexpr char kPlayTag = 'P';
+constexpr char kTorrentTag = 'T';
+constexpr qsizetype kValueHeaderSize = 5;
 
 bool hasControlCharacter(const QString& text) {
     for (QChar c : text)
         if (c.category() == QChar::Other_Control) return true;
     return false;
+}
+
+// A line break, a zero byte or another control byte in the value a text stands for once its
+// percent escapes are decoded: "%0A" in a link is a line break to whoever decodes it.
+bool hasEscapedControlCharacter(const QString& text) {
+    for (char c : QByteArray::fromPercentEncoding(text.toUtf8()))
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+// What a received value must be whatever its kind: a text the sender could have accepted.
+bool isSafeValue(const QString& text) {
+    return !text.isEmpty() && text.size() <= kMaxArgumentLength && !hasControlCharacter(text);
 }
 
 bool isHex(QStringView text) {
@@ -67,7 +84,10 @@ Classified classify(const QString& argument, const QString& workingDirectory, co
     const bool isFileUrl = argument.startsWith(u"file:", Qt::CaseInsensitive);
     QString path;
     if (isFileUrl) {
+        // The path is what the URL decodes to, and only that is judged: "%0A" or "%00" in it
+        // would be a line break or the end of the name.
         path = localPathOf(argument);
+        if (hasControlCharacter(path)) return refuse(QStringLiteral("its path contains control characters"));
         if (path.isEmpty()) return refuse(QStringLiteral("not a local file"));
     } else {
         path = QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(argument));
@@ -83,7 +103,11 @@ Classified classify(const QString& argument, const QString& workingDirectory, co
         case PathKind::Missing:
             break;
     }
-    if (!isFileUrl && isPlayAddress(argument)) return {OpenRequest{OpenKind::PlayAddress, argument}, {}};
+    if (!isFileUrl && isPlayAddress(argument)) {
+        if (hasEscapedControlCharacter(argument))
+            return refuse(QStringLiteral("contains control characters once its escapes are decoded"));
+        return {OpenRequest{OpenKind::PlayAddress, argument}, {}};
+    }
     if (isFileUrl || argument.endsWith(u".torrent", Qt::CaseInsensitive))
         return refuse(QStringLiteral("no such file"));
     return refuse(
@@ -148,8 +172,16 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
             QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return result;
     }
+    qsizetype messageSize = kMessageHeader.size();
     for (const QString& argument : parser.positionalArguments()) {
         Classified classified = classify(argument, workingDirectory, probe);
+        if (classified.request) {
+            messageSize += kValueHeaderSize + classified.request->text.toUtf8().size();
+            if (messageSize > kMaxMessageSize)
+                classified = {std::nullopt, QStringLiteral("the arguments are too long to hand over: "
+                                                           "more than %1 MiB together")
+                                                .arg(kMaxMessageSize / (1024 * 1024))};
+        }
         if (!classified.request) {
             result.outcome = CommandLine::Outcome::Refuse;
             result.requests.clear();
@@ -161,34 +193,71 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
     return result;
 }
 
+QStringList withoutQtOptions(const QStringList& arguments) {
+    // The options QGuiApplication and QApplication take out of the command line themselves.
+    static const QStringList withValue = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+        "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style", "stylesheet"};
+    static const QStringList alone = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
+    QStringList kept = arguments.mid(0, 1);
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == u"--") {
+            kept += arguments.mid(i);  // everything after it is an address or a file
+            break;
+        }
+        if (!argument.startsWith(u'-')) {
+            kept += argument;
+            continue;
+        }
+        const QStringView name = QStringView(argument).mid(argument.startsWith(u"--") ? 2 : 1);
+        const qsizetype equals = name.indexOf(u'=');
+        const QString bare = name.left(equals).toString();
+        if (alone.contains(bare) || bare == u"qmljsdebugger" || (equals > 0 && withValue.contains(bare)))
+            continue;
+        if (withValue.contains(bare) && i + 1 < arguments.size()) {
+            ++i;  // its value
+            continue;
+        }
+        kept += argument;
+    }
+    return kept;
+}
+
 QByteArray encodeRequests(const QList<OpenRequest>& requests) {
     QByteArray message = kMessageHeader;
     for (const OpenRequest& request : requests) {
-        message += request.kind == OpenKind::PlayAddress ? kPlayTag : kTorrentTag;
-        message += request.text.toUtf8();
-        message += '\n';
+        const QByteArray text = request.text.toUtf8();
+        QByteArray valueHeader(kValueHeaderSize, '\0');
+        valueHeader[0] = request.kind == OpenKind::PlayAddress ? kPlayTag : kTorrentTag;
+        qToBigEndian<quint32>(static_cast<quint32>(text.size()), valueHeader.data() + 1);
+        message += valueHeader + text;
     }
     return message;
 }
 
 std::optional<QList<OpenRequest>> decodeRequests(const QByteArray& message, const PathProbe& probe) {
-    if (!message.startsWith(kMessageHeader) || !message.endsWith('\n')) return std::nullopt;
+    if (!message.startsWith(kMessageHeader)) return std::nullopt;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QList<OpenRequest> requests;
-    const QByteArray body = message.mid(kMessageHeader.size());
-    if (body.isEmpty()) return requests;  // a start without arguments: only show the window
-    for (const QByteArray& line : body.chopped(1).split('\n')) {
-        const bool play = line.startsWith(kPlayTag);
-        if (!play && !line.startsWith(kTorrentTag)) return std::nullopt;
-        const QString text = utf8.decode(line.mid(play ? kPlayTag.size() : kTorrentTag.size()));
-        if (utf8.hasError() || text.isEmpty() || text.size() > kMaxArgumentLength ||
-            hasControlCharacter(text))
+    QList<OpenRequest> requests;  // none: a start without arguments only brings the window forward
+    qsizetype at = kMessageHeader.size();
+    while (at < message.size()) {
+        if (message.size() - at < kValueHeaderSize) return std::nullopt;
+        const char tag = message[at];
+        const quint32 length = qFromBigEndian<quint32>(message.constData() + at + 1);
+        at += kValueHeaderSize;
+        if (length > static_cast<quint32>(message.size() - at)) return std::nullopt;
+        const QString text = utf8.decode(message.mid(at, length));
+        at += length;
+        if (utf8.hasError() || !isSafeValue(text)) return std::nullopt;
+        if (tag == kPlayTag && isPlayAddress(text) && !hasEscapedControlCharacter(text)) {
+            requests.append({OpenKind::PlayAddress, text});
+        } else if (tag == kTorrentTag && QDir::isAbsolutePath(text) && QDir::cleanPath(text) == text &&
+                   probe(text) == PathKind::RegularFile) {
+            requests.append({OpenKind::TorrentFile, text});
+        } else {
             return std::nullopt;
-        if (play && !isPlayAddress(text)) return std::nullopt;
-        if (!play && (!QDir::isAbsolutePath(text) || QDir::cleanPath(text) != text ||
-                      probe(text) != PathKind::RegularFile))
-            return std::nullopt;
-        requests.append({play ? OpenKind::PlayAddress : OpenKind::TorrentFile, text});
+        }
     }
     return requests;
 }

@@ -4,10 +4,12 @@
 // address, written into 地址 and played as 播放 does. Anything else is refused before
 // anything changes. The same requests travel to an instance already running, so their
 // wire form and its check live here too.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace cli {
 
@@ -34,17 +36,25 @@ struct CommandLine {
 // The address box holds at most this many characters, and so does one argument.
 inline constexpr qsizetype kMaxArgumentLength = 32767;
 
-// arguments as QCoreApplication::arguments() gives them, the program first. Relative
+// A later start's requests travel as one message of at most this many bytes; longer
+// command lines are refused.
+inline constexpr qsizetype kMaxMessageSize = 16 * 1024 * 1024;
+
+// arguments as the program was given them, the program first, without Qt's own options. Relative
 // paths are taken from workingDirectory. Reads nothing but what probe says.
 CommandLine parseCommandLine(const QStringList& arguments, const QString& workingDirectory,
                              const PathProbe& probe);
+
+// The arguments without the options Qt's application object takes for itself (-platform,
+// -style, -reverse, ...), so they can be judged before that object exists.
+QStringList withoutQtOptions(const QStringList& arguments);
 
 // Whether the play rules play this text: one of the play prefixes, or a BitTorrent info
 // hash of 40 hexadecimal digits, bare or with "/" and a one- or two-digit file index.
 bool isPlayAddress(const QString& text);
 
-// The message a second start sends to the running instance, and its strict reading
-// there: a message that is malformed, or whose requests the sender could not have made
+// The message a second start sends to the running instance, a length-framed list of values,
+// and its strict reading there: a message that is malformed, or whose requests the sender could not have made
 // (a relative path, a folder, an address that does not play), gives nothing.
 QByteArray encodeRequests(const QList<OpenRequest>& requests);
 std::optional<QList<OpenRequest>> decodeRequests(const QByteArray& message, const PathProbe& probe);

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "app/session/player_session.h"
 #include "app/cli/command_line.h"
 #include "app/shell/dialogs.h"
 #include "app/logging/logging.h"
@@ -48,20 +49,12 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
     return 0;  // OK, the only button, minus one
 }
 
-cli::CommandLine readCommandLine(const QStringList& arguments) {
-    return cli::parseCommandLine(arguments, QDir::currentPath(), cli::probePath);
-}
-
-// --help and --version answer before the application object exists, so without a display too.
-bool answeredWithoutWindows(int argc, char* argv[]) {
+// The command line is judged before the application object exists, so a bad argument gets
+// its message and exit code 2 with or without a display. Qt's own options stay for Qt.
+cli::CommandLine readCommandLine(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const cli::CommandLine line = readCommandLine(arguments);
-    if (line.outcome != cli::CommandLine::Outcome::ShowHelp &&
-        line.outcome != cli::CommandLine::Outcome::ShowVersion)
-        return false;
-    std::fputs(line.text.toLocal8Bit().constData(), stdout);
-    return true;
+    return cli::parseCommandLine(cli::withoutQtOptions(arguments), QDir::currentPath(), cli::probePath);
 }
 
 }  // namespace
@@ -69,7 +62,18 @@ bool answeredWithoutWindows(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tavoli"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.8.1"));
-    if (answeredWithoutWindows(argc, argv)) return 0;
+    const cli::CommandLine line = readCommandLine(argc, argv);
+    switch (line.outcome) {
+        case cli::CommandLine::Outcome::ShowHelp:
+        case cli::CommandLine::Outcome::ShowVersion:
+            std::fputs(line.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case cli::CommandLine::Outcome::Refuse:
+            std::fprintf(stderr, "tavoli: %s\n", line.text.toLocal8Bit().constData());
+            return 2;
+        case cli::CommandLine::Outcome::Open:
+            break;
+    }
     desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -93,19 +97,19 @@ int main(int argc, char* argv[]) {
     // The outside addresses, read once: the build's defaults, then the environment.
     const config::Endpoints endpoints = config::ReadEndpoints();
 
-    // The command line (Qt's own options already taken out), then one program per user: a
-    // later start hands its arguments to the running one and ends.
-    const cli::CommandLine line = readCommandLine(QApplication::arguments());
-    if (line.outcome == cli::CommandLine::Outcome::Refuse) {
-        std::fprintf(stderr, "tavoli: %s\n", line.text.toLocal8Bit().constData());
-        return 2;
-    }
+    // One program per user: a later start hands its arguments to the running one and ends,
+    // with 0 only once the running one has taken them.
+    static_assert(cli::kMaxMessageSize <= single_instance::SingleInstance::kMaxMessageSize);
     single_instance::SingleInstance instance(single_instance::SingleInstance::defaultSocketPath());
     switch (instance.start(cli::encodeRequests(line.requests))) {
         case single_instance::SingleInstance::Role::HandedOver:
             return 0;
+        case single_instance::SingleInstance::Role::Refused:
+        case single_instance::SingleInstance::Role::TooLarge:
+            std::fputs("tavoli: the running Tavoli影视盒 refused the arguments\n", stderr);
+            return 2;
         case single_instance::SingleInstance::Role::NoAnswer:
-            std::fputs("tavoli: the running Tavoli影视盒 did not answer\n", stderr);
+            std::fputs("tavoli: the running Tavoli影视盒 did not take the arguments in time\n", stderr);
             return 1;
         case single_instance::SingleInstance::Role::First:
             break;
@@ -120,11 +124,16 @@ int main(int argc, char* argv[]) {
         // What the command line and later starts ask waits in the session's queue until
         // start-up has finished.
         OpenController opener(program.window(), program.session(), program.torrents());
-        QObject::connect(&instance, &single_instance::SingleInstance::messageReceived, &opener,
-                         &OpenController::openHandedOver);
+        // A later start's message is taken into the queue while its sender waits, and runs
+        // after the answer has gone out.
+        instance.setReceiver([&opener](const QByteArray& message) { return opener.takeHandedOver(message); });
+        QObject::connect(&instance, &single_instance::SingleInstance::messageTaken, &opener,
+                         &OpenController::playWaiting);
         opener.open(line.requests);
         QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
         exitCode = app.exec();
+        instance.setReceiver({});  // the opener goes with this block
+        program.session().recordUnplayed();  // taken but not played: kept in the history
         program.history().close();  // first, so nothing after can keep the history from closing
     }
     web::setEventPump(nullptr);

@@ -94,12 +94,16 @@ void PlayerSession::request(PlayRequest request) {
 }
 
 void PlayerSession::request(std::vector<PlayRequest> requests) {
+    enqueue(std::move(requests));
+    runWaiting();
+}
+
+void PlayerSession::enqueue(std::vector<PlayRequest> requests) {
     for (PlayRequest& request : requests) {
         qCInfo(playLog).noquote() << (m_running || !m_open ? "asked, waits its turn:" : "asked:")
                                   << describe(request);
         m_waiting.push_back(std::move(request));
     }
-    runWaiting();
 }
 
 void PlayerSession::close() {
@@ -139,6 +143,32 @@ void PlayerSession::runWaiting() {
         if (!runOne(next)) return;  // the program ended while the request waited for the page
     }
     m_running = false;
+}
+
+void PlayerSession::recordUnplayed() {
+    // The rules name the record as a play would; nothing reaches the page or the window.
+    class RecordOnly : public play::PlayEffects {
+    public:
+        explicit RecordOnly(HistoryStore& history) : m_history(history) {}
+        void beginPlay() override {}
+        void showAddress(const std::string&) override {}
+        void submit(const std::string&) override {}
+        void record(const std::string& name, const std::string& address) override {
+            m_history.AddHistoryRecord(name, address);
+        }
+        void endPlay() override {}
+
+    private:
+        HistoryStore& m_history;
+    };
+    RecordOnly effects(m_history);
+    while (!m_waiting.empty()) {
+        const PlayRequest next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        if (next.kind != PlayRequest::Kind::Rules) continue;
+        qCInfo(playLog).noquote() << "recorded unplayed at quit:" << describe(next);
+        play::ApplyPlayRules(next.address, effects);
+    }
 }
 
 bool PlayerSession::runOne(const PlayRequest& request) {

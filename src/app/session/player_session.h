@@ -36,6 +36,13 @@ public:
     // Requests that belong together, queued at once in this order (a later start's window
     // step and its plays).
     void request(std::vector<PlayRequest> requests);
+    // Takes requests into the queue without running it: for a caller that must answer someone
+    // before the first of them may start. runWaiting() then runs what waits, as request() does.
+    void enqueue(std::vector<PlayRequest> requests);
+    void runWaiting();
+    // At quit: the plays still waiting are recorded in the history, unplayed, so a request that
+    // was taken (a later start was told so) is not lost without a trace.
+    void recordUnplayed();
 
     // Closed while the program starts up: requests wait in the queue. Opening runs them.
     void close();
@@ -61,7 +68,6 @@ private:
     class RuleEffects;
 
     static bool quitting();
-    void runWaiting();
     // False when the session was destroyed while the request ran.
     bool runOne(const PlayRequest& request);
     void run(const PlayRequest& request);

@@ -21,7 +21,7 @@ void OpenController::open(const QList<cli::OpenRequest>& requests) {
     if (!queue.empty()) m_session.request(std::move(queue));
 }
 
-bool OpenController::openHandedOver(const QByteArray& message) {
+bool OpenController::takeHandedOver(const QByteArray& message) {
     // Checked again here: the sender is the same user, but not necessarily this program.
     const std::optional<QList<cli::OpenRequest>> requests = cli::decodeRequests(message, cli::probePath);
     if (!requests) return false;
@@ -33,7 +33,17 @@ bool OpenController::openHandedOver(const QByteArray& message) {
         queue.push_back(PlayRequest::windowOnly(toTheFront));
     else
         queue.front().windowSteps = toTheFront;
-    m_session.request(std::move(queue));
+    m_session.enqueue(std::move(queue));
+    return true;
+}
+
+void OpenController::playWaiting() {
+    m_session.runWaiting();
+}
+
+bool OpenController::openHandedOver(const QByteArray& message) {
+    if (!takeHandedOver(message)) return false;
+    playWaiting();
     return true;
 }
 

@@ -29,6 +29,11 @@ public:
     // tray too, and then what it asks plays. A message that is not well-formed is dropped
     // whole. True when the message was taken into the queue.
     bool openHandedOver(const QByteArray& message);
+    // The same in two steps, for a sender waiting for the answer: takeHandedOver puts the
+    // requests into the session's queue without starting it, so the answer can go out first;
+    // playWaiting then lets the queue run.
+    bool takeHandedOver(const QByteArray& message);
+    void playWaiting();
 
 private:
     void addPlays(const QList<cli::OpenRequest>& requests, std::vector<session::PlayRequest>& queue);

@@ -106,7 +106,7 @@ void Program::runStartUpSteps() {
     m_window->showTrayIcon();          // 5
     applySkin(m_window.get());         // 6
     runUpdateCheck();                  // 7
-    m_history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
+    m_history.open(DefaultHistoryPath());  // 8
     m_session->runNow(PlayRequest::startPageCheck());                                          // 9
 }
 

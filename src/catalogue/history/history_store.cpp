@@ -1,12 +1,10 @@
 #include "catalogue/history/history_store.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "app/config/data_folder.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
@@ -34,35 +32,31 @@ std::string programText(const std::string& utf8) {
     return untilZero(web::Utf8ToGbk(utf8));
 }
 
-bool writableDirectory(const std::string& dir) {
-    struct stat info {};
-    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(dir.c_str(), W_OK) == 0;
-}
-
-std::string userDataDirectory() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/tavoli";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/tavoli";
-    return {};
-}
-
 }  // namespace
 
-std::string DefaultHistoryPath(const std::string& programDirectory) {
-    const std::string dir = programDirectory.empty() ? std::string(".") : programDirectory;
-    if (writableDirectory(dir)) return (std::filesystem::path(dir) / kHistoryFileName).string();
-    const std::string data = userDataDirectory();
-    if (data.empty()) return (std::filesystem::path(dir) / kHistoryFileName).string();
-    std::error_code ignored;
-    std::filesystem::create_directories(data, ignored);
-    return (std::filesystem::path(data) / kHistoryFileName).string();
+bool IsInstalledProgramDirectory(const std::string& programDirectory) {
+    std::string dir = std::filesystem::path(programDirectory).lexically_normal().string();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return std::filesystem::path(dir).filename() == "bin";
+}
+
+std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder) {
+    // Write access says nothing: root may write into /usr/bin, and a package's files must
+    // stay the package's.
+    if (!IsInstalledProgramDirectory(programDirectory))
+        return (std::filesystem::path(programDirectory.empty() ? "." : programDirectory) / kHistoryFileName)
+            .string();
+    if (userDataFolder.empty()) return {};
+    return (std::filesystem::path(userDataFolder) / kHistoryFileName).string();
 }
 
 std::string DefaultHistoryPath() {
     std::error_code error;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return DefaultHistoryPath(error ? std::string(".") : exe.parent_path().string());
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string path =
+        HistoryPathFor(error ? std::string(".") : exe.parent_path().string(), config::UserDataFolder());
+    if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return path;
 }
 
 HistoryStore::~HistoryStore() = default;

@@ -17,10 +17,17 @@ struct HistoryRecord {
     std::string address;  // GBK
 };
 
-// "bflb.edb" in programDirectory, or in the user's data directory ($XDG_DATA_HOME or
-// ~/.local/share, under "tavoli") when programDirectory cannot be written.
-std::string DefaultHistoryPath(const std::string& programDirectory);
-// The same for the directory of the running executable.
+// Whether the program in programDirectory is an installed one: it sits in a "bin" folder
+// (/usr/bin, /usr/local/bin, ~/.local/bin, <prefix>/bin). The build and a portable folder
+// the program was unpacked into are never one.
+bool IsInstalledProgramDirectory(const std::string& programDirectory);
+
+// Where the history lives: "bflb.edb" in the program's folder when it runs from its build or
+// portable folder, and in userDataFolder (config::UserDataFolder()) when it is installed,
+// whoever runs it and whatever they may write; "" for an installed program without a data
+// folder, whose history then lasts for the run only.
+std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder);
+// The same for the running executable and the user's data folder; the folder is created.
 std::string DefaultHistoryPath();
 
 class HistoryStore {

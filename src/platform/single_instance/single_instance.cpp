@@ -2,12 +2,14 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QPointer>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtEndian>
 
@@ -15,7 +17,8 @@ namespace single_instance {
 namespace {
 
 constexpr qsizetype kHeaderSize = 4;  // the message length, big-endian
-const QByteArray kAcknowledgement = "ok";
+const QByteArray kTaken = "ok";
+const QByteArray kRefused = "no";
 
 QByteArray framed(const QByteArray& message) {
     QByteArray frame(kHeaderSize, '\0');
@@ -33,6 +36,15 @@ bool isSameUser(const QLocalSocket& socket) {
     return peer.uid == ::getuid();
 }
 
+// Whether the caller still waits for its answer: it has not hung up, nor sent more.
+bool isWaiting(const QLocalSocket& socket) {
+    if (socket.state() != QLocalSocket::ConnectedState) return false;
+    char next;
+    const ssize_t peeked =
+        ::recv(static_cast<int>(socket.socketDescriptor()), &next, 1, MSG_PEEK | MSG_DONTWAIT);
+    return peeked < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+}
+
 }  // namespace
 
 QString SingleInstance::defaultSocketPath() {
@@ -46,7 +58,7 @@ SingleInstance::SingleInstance(QString socketPath, QObject* parent)
     : QObject(parent), m_socketPath(std::move(socketPath)) {}
 
 SingleInstance::~SingleInstance() {
-    if (m_server) m_server->close();  // removes the socket file
+    if (m_server) m_server->close();  // removes the socket file; the lock goes after it
 }
 
 bool SingleInstance::isListening() const {
@@ -54,34 +66,56 @@ bool SingleInstance::isListening() const {
 }
 
 SingleInstance::Role SingleInstance::start(const QByteArray& message, int timeoutMs) {
-    if (m_socketPath.isEmpty() || message.size() > kMaxMessageSize) return Role::First;
+    if (message.size() > kMaxMessageSize) return Role::TooLarge;
+    if (m_socketPath.isEmpty()) return Role::First;
 
-    // Two starts at the same moment: the lock makes one of them the listener and the other
-    // its first caller. A lock left by a crashed program is taken over by QLockFile.
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    lock.tryLock(timeoutMs);
-
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (socket.waitForConnected(timeoutMs)) {
-        socket.write(framed(message));
-        if (!socket.waitForBytesWritten(timeoutMs)) return Role::NoAnswer;
-        while (socket.bytesAvailable() < kAcknowledgement.size())
-            if (!socket.waitForReadyRead(timeoutMs)) return Role::NoAnswer;
-        return socket.read(kAcknowledgement.size()) == kAcknowledgement ? Role::HandedOver : Role::NoAnswer;
+    // The listening program holds this lock for as long as it runs, so two starts at the same
+    // moment make one listener and one caller, and a start never listens beside a live program.
+    // A lock is stale only when its program has gone, however old it is.
+    auto lock = std::make_unique<QLockFile>(m_socketPath + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0);
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
+            return handOver(socket, message, deadline);
+        if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) {
+            // Nobody can start listening now but this program. Listening is safe only where
+            // nobody answers: Qt would take the socket path over from a live program.
+            QLocalSocket again;
+            again.connectToServer(m_socketPath);
+            if (again.waitForConnected(static_cast<int>(deadline.remainingTime())))
+                return handOver(again, message, deadline);
+            if (lock->isLocked()) m_lock = std::move(lock);
+            listen();
+            return Role::First;
+        }
+        // The lock's holder is starting and about to listen, or has stopped answering.
+        if (deadline.hasExpired()) return Role::NoAnswer;
+        QThread::msleep(50);
     }
-    listen();
-    return Role::First;
+}
+
+SingleInstance::Role SingleInstance::handOver(QLocalSocket& socket, const QByteArray& message,
+                                              QDeadlineTimer deadline) {
+    socket.write(framed(message));
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return Role::NoAnswer;
+    while (socket.bytesAvailable() < kTaken.size())
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return Role::NoAnswer;
+    const QByteArray answer = socket.read(kTaken.size());
+    if (answer == kTaken) return Role::HandedOver;
+    return answer == kRefused ? Role::Refused : Role::NoAnswer;
 }
 
 bool SingleInstance::listen() {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        // Nobody answered on it, so the socket file is left over from a program that crashed.
-        QLocalServer::removeServer(m_socketPath);
-        if (!m_server->listen(m_socketPath)) return false;
-    }
+    // Nobody answered on the path and nobody else may listen now: a socket file still there was
+    // left by a program that crashed.
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server->listen(m_socketPath)) return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::accept);
     return true;
 }
@@ -114,11 +148,19 @@ void SingleInstance::readFrom(QLocalSocket* socket) {
     socket->read(kHeaderSize);
     const QByteArray message = socket->read(length);
     socket->setProperty("done", true);
-    socket->write(kAcknowledgement);
+    // A sender that gave up waiting has told its user that nothing arrived: its message is
+    // not taken.
+    if (!isWaiting(*socket)) {
+        socket->abort();
+        return;
+    }
+    // Taken here, synchronously, before the answer: a quit after the answer finds the message
+    // in the program's hands, never in a queue of events that will not run.
+    const bool taken = m_receiver && m_receiver(message);
+    socket->write(taken ? kTaken : kRefused);
     socket->flush();
     socket->disconnectFromServer();
-    // Queued, so whatever the message starts (a dialog, a page load) runs after this socket is done.
-    QTimer::singleShot(0, this, [this, message] { emit messageReceived(message); });
+    if (taken) emit messageTaken();
 }
 
 }  // namespace single_instance

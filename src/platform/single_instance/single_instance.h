@@ -1,25 +1,35 @@
 #pragma once
-// One running program per user. The first start listens on a local socket in the
-// user's runtime folder; a later start hands its message to it and ends. Only the same
-// user can connect, a message is one length-framed block of at most kMaxMessageSize
-// bytes, and a socket left behind by a crashed program is taken over.
+// One running program per user. The first start takes a lock file, makes sure nobody answers
+// on the local socket in the user's runtime folder, and listens there for as long as it runs,
+// holding the lock all the while; a later start hands its message to it and ends. Only the
+// same user can connect, a message is one length-framed block of at most kMaxMessageSize
+// bytes, and a socket or lock left behind by a crashed program is taken over.
+//
+// The running program answers only once it has taken the message into its own hands (the
+// receiver returns), so a later start that is told "taken" has truly delivered its message.
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
+class QLockFile;
 
 namespace single_instance {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype kMaxMessageSize = 1024 * 1024;
+    static constexpr qsizetype kMaxMessageSize = 16 * 1024 * 1024;
 
     enum class Role {
-        First,       // no program was running: this one listens (or runs alone if it could not)
+        First,       // no program was running: this one listens (or runs alone if it cannot)
         HandedOver,  // the running program took the message; this process should end
-        NoAnswer,    // a program is listening but did not take the message in time
+        Refused,     // the running program read the message and refused it
+        NoAnswer,    // a program runs but did not take the message in time
+        TooLarge,    // the message is longer than kMaxMessageSize; nothing was sent
     };
 
     // "<runtime folder>/io.github.tavoli.Tavoli.socket", or "" without a private runtime folder.
@@ -28,24 +38,34 @@ public:
     explicit SingleInstance(QString socketPath, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands message to the running program, or becomes the running program.
-    Role start(const QByteArray& message, int timeoutMs = 5000);
+    // Hands message to the running program, or becomes the running program. timeoutMs bounds
+    // the whole hand-over: waiting for a program that is still starting, and for its answer.
+    Role start(const QByteArray& message, int timeoutMs = 10000);
     bool isListening() const;
+
+    // Takes a later start's message, synchronously, while its sender waits: true when the
+    // program has it (the sender is then told so), false to refuse it. Without a receiver
+    // every message is refused.
+    using Receiver = std::function<bool(const QByteArray& message)>;
+    void setReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
 
     // How long a connection may take to deliver its message before it is dropped.
     void setReceiveTimeout(int ms) { m_receiveTimeoutMs = ms; }
 
 signals:
-    // A well-framed message from another start of the program by the same user.
-    void messageReceived(const QByteArray& message);
+    // A message has been taken and its sender answered; what it asks may start now.
+    void messageTaken();
 
 private:
+    Role handOver(QLocalSocket& socket, const QByteArray& message, QDeadlineTimer deadline);
     bool listen();
     void accept();
     void readFrom(QLocalSocket* socket);
 
     QString m_socketPath;
+    std::unique_ptr<QLockFile> m_lock;  // held while this program listens
     QLocalServer* m_server = nullptr;
+    Receiver m_receiver;
     int m_receiveTimeoutMs = 5000;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMap>
 #include <QTest>
+#include <QtEndian>
 
 #include "app/cli/command_line.h"
 
@@ -22,6 +23,7 @@ PathKind fakeProbe(const QString& path) {
         {"/home/user/film.torrent", PathKind::RegularFile}, {"/home/other/a.torrent", PathKind::RegularFile},
         {"/srv/影视/片.torrent", PathKind::RegularFile},    {"/srv/no-suffix", PathKind::RegularFile},
         {"/home/user/thunder", PathKind::RegularFile},      {"/home/user/Films", PathKind::Folder},
+        {"/d/ok.torrent", PathKind::RegularFile},           {"/d/a%0Ab.torrent", PathKind::RegularFile},
         {"/home/user/dir.torrent", PathKind::Folder},       {"/tmp/pipe.torrent", PathKind::Other},
     };
     return files.value(path, PathKind::Missing);
@@ -107,6 +109,27 @@ private slots:
             << QStringList{"http://h/\x1b[2J"} << QStringList{} << "control characters";
         QTest::newRow("huge") << QStringList{"http://h/" + QString(40000, 'a')} << QStringList{}
                               << "longer than";
+        // A file URL is judged by the path it decodes to, an address by its decoded text: a
+        // line break or a zero byte there could end a name or start another request.
+        QTest::newRow("file url smuggling a line break")
+            << QStringList{"file:///d/ok.torrent%0Aplay%20" + kMagnet} << QStringList{}
+            << "control characters";
+        QTest::newRow("file url cut by a zero byte")
+            << QStringList{"file:///d/ok.torrent%00.txt"} << QStringList{} << "control characters";
+        QTest::newRow("file url with an escaped escape")
+            << QStringList{"file:///d/ok.torrent%1B%5B2J"} << QStringList{} << "control characters";
+        QTest::newRow("address with an escaped line break")
+            << QStringList{"http://h/a.mp4%0D%0Aplay%20" + kMagnet} << QStringList{} << "control characters";
+        QTest::newRow("magnet with an escaped zero byte")
+            << QStringList{kMagnet + "&dn=a%00b"} << QStringList{} << "control characters";
+        QTest::newRow("a percent sign in a file name is a percent sign")
+            << QStringList{"/d/a%0Ab.torrent"} << QStringList{"T:/d/a%0Ab.torrent"} << "";
+        QTest::newRow("escaped Chinese in an address")
+            << QStringList{"ed2k://|file|%E5%BD%B1.rmvb|1|X|/"} << QStringList{"P:ed2k://|file|%E5%BD%B1.rmvb|1|X|/"}
+            << "";
+        QTest::newRow("Qt's own options are Qt's")
+            << QStringList{"-platform", "xcb", "--style=fusion", "-reverse", kMagnet}
+            << QStringList{"P:" + kMagnet} << "";
         QTest::newRow("one bad refuses all")
             << QStringList{kMagnet, "nonsense"} << QStringList{} << "\"nonsense\"";
         QTest::newRow("unknown option")
@@ -116,8 +139,8 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, opened);
         QFETCH(QString, refusal);
-        const CommandLine parsed =
-            cli::parseCommandLine(QStringList{"tavoli"} + arguments, "/home/user", fakeProbe);
+        const CommandLine parsed = cli::parseCommandLine(
+            cli::withoutQtOptions(QStringList{"tavoli"} + arguments), "/home/user", fakeProbe);
         if (refusal.isEmpty()) {
             QCOMPARE(parsed.outcome, CommandLine::Outcome::Open);
             QCOMPARE(described(parsed.requests), opened);
@@ -146,9 +169,26 @@ private slots:
         }
     }
 
+    // Any command line either travels whole or is refused, however long it is.
+    void longCommandLines() {
+        const QString longAddress = "http://h/" + QString(32000, 'a');
+        const QStringList many(40, longAddress);  // 1.28 MB
+        CommandLine parsed = cli::parseCommandLine(QStringList{"tavoli"} + many, "/", fakeProbe);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Open);
+        QCOMPARE(parsed.requests.size(), 40);
+        QVERIFY(cli::encodeRequests(parsed.requests).size() > 1024 * 1024);
+        QCOMPARE(cli::decodeRequests(cli::encodeRequests(parsed.requests), fakeProbe), parsed.requests);
+
+        const QStringList tooMany(cli::kMaxMessageSize / longAddress.size() + 1, longAddress);
+        parsed = cli::parseCommandLine(QStringList{"tavoli"} + tooMany, "/", fakeProbe);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Refuse);
+        QVERIFY2(parsed.text.contains("too long to hand over"), qPrintable(parsed.text));
+    }
+
     void messageRoundTrip() {
         const QList<OpenRequest> requests = {{OpenKind::TorrentFile, "/srv/影视/片.torrent"},
                                              {OpenKind::PlayAddress, kMagnet},
+                                             {OpenKind::TorrentFile, "/d/a%0Ab.torrent"},
                                              {OpenKind::PlayAddress, "ed2k://|file|影.rmvb|1|X|/"}};
         QCOMPARE(cli::decodeRequests(cli::encodeRequests(requests), fakeProbe), requests);
         QCOMPARE(cli::decodeRequests(cli::encodeRequests({}), fakeProbe), QList<OpenRequest>{});
@@ -156,23 +196,33 @@ private slots:
 
     void malformedMessages_data() {
         QTest::addColumn<QByteArray>("message");
-        const QByteArray header = "tavoli-open/1\n";
+        const QByteArray header = "tavoli-open/2\n";
+        const auto value = [](char kind, const QByteArray& text) {
+            QByteArray length(4, '\0');
+            qToBigEndian<quint32>(static_cast<quint32>(text.size()), length.data());
+            return kind + length + text;
+        };
+        const QByteArray magnet = kMagnet.toUtf8();
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("other header") << QByteArray("tavoli-open/2\nplay " + kMagnet.toUtf8() + "\n");
-        QTest::newRow("no final newline") << header + "play " + kMagnet.toUtf8();
-        QTest::newRow("unknown tag") << header + "run /bin/sh\n";
-        QTest::newRow("empty line") << header + "\n";
-        QTest::newRow("address that does not play") << header + "play https://h/a\n";
-        QTest::newRow("empty address") << header + "play \n";
-        QTest::newRow("relative path") << header + "torrent film.torrent\n";
-        QTest::newRow("unclean path") << header + "torrent /home/user/../user/film.torrent\n";
-        QTest::newRow("folder") << header + "torrent /home/user/Films\n";
-        QTest::newRow("pipe") << header + "torrent /tmp/pipe.torrent\n";
-        QTest::newRow("missing file") << header + "torrent /home/user/gone.torrent\n";
-        QTest::newRow("control character") << header + "play " + kMagnet.toUtf8() + "\r\n";
-        QTest::newRow("bad UTF-8") << header + "play http://h/\xC3\x28\n";
-        QTest::newRow("one bad line spoils all") << header + "play " + kMagnet.toUtf8() + "\nplay nonsense\n";
-        QTest::newRow("too long an address") << header + "play http://" + QByteArray(40000, 'a') + "\n";
+        QTest::newRow("older header") << QByteArray("tavoli-open/1\nplay " + magnet + "\n");
+        QTest::newRow("cut short") << header + value('P', magnet).chopped(1);
+        QTest::newRow("half a length") << header + value('P', magnet) + "P\0\0";
+        QTest::newRow("length past the end") << header + "P\x7F\xFF\xFF\xFF" + magnet;
+        QTest::newRow("unknown kind") << header + value('R', "/bin/sh");
+        QTest::newRow("empty value") << header + value('P', "");
+        QTest::newRow("address that does not play") << header + value('P', "https://h/a");
+        QTest::newRow("relative path") << header + value('T', "film.torrent");
+        QTest::newRow("unclean path") << header + value('T', "/home/user/../user/film.torrent");
+        QTest::newRow("folder") << header + value('T', "/home/user/Films");
+        QTest::newRow("pipe") << header + value('T', "/tmp/pipe.torrent");
+        QTest::newRow("missing file") << header + value('T', "/home/user/gone.torrent");
+        QTest::newRow("control character") << header + value('P', magnet + "\r");
+        QTest::newRow("line break in a path") << header + value('T', "/d/ok.torrent\nplay");
+        QTest::newRow("zero byte in a path") << header + value('T', QByteArray("/d/ok.torrent\0x", 15));
+        QTest::newRow("escaped line break in an address") << header + value('P', magnet + "%0A");
+        QTest::newRow("bad UTF-8") << header + value('P', "http://h/\xC3\x28");
+        QTest::newRow("one bad value spoils all") << header + value('P', magnet) + value('P', "nonsense");
+        QTest::newRow("too long an address") << header + value('P', "http://" + QByteArray(40000, 'a'));
     }
     void malformedMessages() {
         QFETCH(QByteArray, message);

@@ -1,15 +1,21 @@
 // The installed program's own process, started as a file manager or web browser starts it:
 // arguments of the first start play once start-up has finished, a later start hands its
-// arguments over and ends with 0, a bad argument ends with 2 and a message, and a hostile
-// message on the socket is dropped while the program keeps serving.
+// arguments over and ends with 0, a bad argument ends with 2 and a message (without a display
+// too), a hostile message on the socket is dropped while the program keeps serving, and a quit
+// at the moment of a hand-over loses nothing its sender was told had arrived.
+#include <linux/sockios.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 #include <QtEndian>
 
+#include "app/cli/command_line.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/history/history_store.h"
 #include "demo_site/demo_site.h"
@@ -29,6 +35,12 @@ namespace {
 const std::string kFirstMagnet = "magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567";
 const std::string kSecondMagnet = "magnet:?xt=urn:btih:89ABCDEF0123456789ABCDEF0123456789ABCDEF";
 constexpr int kArrival = 30000;
+
+// Bytes written to a local socket that its reader has not read yet.
+int unreadBytes(int fd) {
+    int bytes = -1;
+    return ::ioctl(fd, SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+}
 
 QByteArray framed(const QByteArray& message) {
     QByteArray frame(4, '\0');
@@ -60,9 +72,10 @@ private:
     }
 
     // A later start: it must end by itself, quickly; returns its exit code and stderr.
-    std::pair<int, QString> startAgain(const QStringList& arguments) {
+    std::pair<int, QString> startAgain(const QStringList& arguments) { return startWith(environment(), arguments); }
+    std::pair<int, QString> startWith(const QProcessEnvironment& env, const QStringList& arguments) {
         QProcess second;
-        second.setProcessEnvironment(environment());
+        second.setProcessEnvironment(env);
         second.start(m_program, arguments);
         if (!second.waitForFinished(15000)) {
             second.kill();
@@ -104,6 +117,9 @@ private slots:
         m_torrentPath = m_files.file("天龙八部.torrent");
         fixtures::writeFile(m_torrentPath, bytes);
         m_torrentHash = fixtures::v1HashOf(bytes);
+        // A file whose name goes on after a line break: its file URL once smuggled a second
+        // request into the hand-over.
+        fixtures::writeFile(m_torrentPath + "\nplay " + kSecondMagnet, bytes);
 
         m_first.setProcessEnvironment(environment());
         m_first.start(m_program, {QString::fromStdString(kFirstMagnet)});
@@ -162,6 +178,14 @@ private slots:
         QTest::newRow("good and bad")
             << QStringList{QString::fromStdString(kSecondMagnet), "https://h/a"} << "https";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << "frobnicate";
+        // A file URL is judged by the path it decodes to: these once smuggled a second request
+        // into the hand-over, or cut the name short at the zero byte.
+        const QString okTorrent =
+            QUrl::fromLocalFile(QString::fromStdString(m_torrentPath)).toString(QUrl::FullyEncoded);
+        QTest::newRow("file URL smuggling a line break")
+            << QStringList{okTorrent + "%0Aplay%20magnet:%3Fxt=urn:btih:" + QString::fromStdString(kSecondMagnet).mid(20)}
+            << "control characters";
+        QTest::newRow("file URL cut by a zero byte") << QStringList{okTorrent + "%00.txt"} << "control characters";
     }
     void badArgumentEndsWithTwoAndChangesNothing() {
         QFETCH(QStringList, arguments);
@@ -170,6 +194,17 @@ private slots:
         const auto [code, errors] = startAgain(arguments);
         QCOMPARE(code, 2);
         QVERIFY2(errors.contains("tavoli: ") && errors.contains(message), qPrintable(errors));
+        // The same as a first start, with no program running for it (a runtime folder of its
+        // own), and without a display: refused before anything needs one.
+        QProcessEnvironment alone = environment();
+        alone.insert("XDG_RUNTIME_DIR", m_home + "/run-alone");
+        for (const char* display : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) alone.remove(display);
+        QVERIFY(QDir().mkpath(m_home + "/run-alone"));
+        QFile::setPermissions(m_home + "/run-alone", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const auto [firstCode, firstErrors] = startWith(alone, arguments);
+        QCOMPARE(firstCode, 2);
+        QVERIFY2(firstErrors.contains("tavoli: ") && firstErrors.contains(message), qPrintable(firstErrors));
+        QVERIFY(!QFileInfo::exists(m_home + "/run-alone/io.github.tavoli.Tavoli.socket"));
         // Nothing reached the running program: a good start after it is the only play.
         QCOMPARE(startAgain({"http://h/after.rmvb"}).first, 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{"http://h/after.rmvb"}, kArrival);
@@ -197,7 +232,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{"http://h/after.rmvb"}, kArrival);
     }
 
-    // Last: the running program is killed, and its socket file stays behind.
+    // More than a megabyte of arguments travels to the running program like any other.
+    void largeArgumentsReachTheRunningProgram() {
+        QStringList addresses;
+        for (int i = 0; i < 38; ++i) addresses << QString("http://h/%1/").arg(i) + QString(32000, 'a');
+        const auto [code, errors] = startAgain(addresses);  // 1.2 MB
+        QVERIFY2(code == 0, qPrintable(errors));
+        QCOMPARE(m_first.state(), QProcess::Running);
+        // Each plays in turn and is recorded (the demo site refuses such long links itself).
+        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(history().back().substr(history().back().find(" | ") + 3)),
+                                  addresses.back(), 120000);
+    }
+
+    // Last but one: the running program is killed, and its socket file stays behind.
     void startAfterACrashBecomesTheRunningProgram() {
         m_first.kill();
         QVERIFY(m_first.waitForFinished(10000));
@@ -211,6 +258,42 @@ private slots:
         QCOMPARE(startAgain({"http://h/after.rmvb"}).first, 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), (Lines{kSecondMagnet, "http://h/after.rmvb"}),
                                   kArrival);
+    }
+
+    // Last: the running program gets SIGTERM at the very moment a later start's message is
+    // complete. It has read all of the message but its last byte; then, while it is stopped,
+    // the signal and that byte arrive, so it finds both at once when it goes on. If the sender
+    // is told "taken", the request is the program's: it runs, and is recorded in the history,
+    // on the way out.
+    void quitAtTheMomentOfDeliveryLosesNothingTaken() {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_socket), kArrival);
+        const QString address = "http://h/at-the-quit.rmvb";
+        const QByteArray frame = framed(cli::encodeRequests({{cli::OpenKind::PlayAddress, address}}));
+        QLocalSocket caller;
+        caller.connectToServer(m_socket);
+        QVERIFY(caller.waitForConnected(5000));
+        caller.write(frame.chopped(1));
+        QVERIFY(caller.waitForBytesWritten(5000));
+        // Nothing left in the socket: the program has read what was sent.
+        const int fd = static_cast<int>(caller.socketDescriptor());
+        QTRY_VERIFY_WITH_TIMEOUT(unreadBytes(fd) == 0, kArrival);
+
+        const pid_t pid = static_cast<pid_t>(m_first.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QCOMPARE(::kill(pid, SIGTERM), 0);
+        caller.write(frame.right(1));
+        QVERIFY(caller.waitForBytesWritten(5000));
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+
+        QByteArray answer;
+        while (answer.size() < 2 && (caller.bytesAvailable() > 0 || caller.waitForReadyRead(10000)))
+            answer += caller.read(2 - answer.size());
+        QVERIFY(m_first.waitForFinished(30000));
+        qInfo() << "answer:" << answer;
+        if (answer != "ok") return;  // not taken: the later start reports a failure
+        const Lines recorded = history();
+        QVERIFY(!recorded.empty());
+        QCOMPARE(recorded.back(), "at-the-quit.rmvb | " + address.toStdString());
     }
 };
 

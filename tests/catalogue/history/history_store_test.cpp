@@ -8,9 +8,11 @@
 
 #include <sstream>
 
+#include "app/config/data_folder.h"
 #include "support/history_fixture.h"
 
 using history::DefaultHistoryPath;
+using history::HistoryPathFor;
 using history::HistoryStore;
 using record_file::RecordFile;
 
@@ -250,17 +252,33 @@ TEST_F(HistoryStoreTest, AHistoryLockedByAnotherProgramShowsEmptyAndLosesNothing
     EXPECT_EQ(joined(names(store)), "[A][B][D]");
 }
 
-TEST(DefaultHistoryPath, IsInTheProgramDirectoryWhenItCanBeWritten) {
-    TempDir dir;
-    std::string program = dir.subdir("program", 0755);
-    EXPECT_EQ(DefaultHistoryPath(program), program + "/bflb.edb");
+// Where the history lives follows where the program is, never what its user may write.
+TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesInTheDataFolder) {
+    const std::string data = "/home/u/.local/share/tavoli";
+    const struct {
+        const char* programDirectory;
+        const char* expected;
+    } cases[] = {
+        {"/work/tavoli/build", "/work/tavoli/build/bflb.edb"},
+        {"/home/u/Tavoli影视盒", "/home/u/Tavoli影视盒/bflb.edb"},
+        {"/opt/tavoli", "/opt/tavoli/bflb.edb"},
+        {"/home/u/binaries", "/home/u/binaries/bflb.edb"},
+        {"/usr/bin", "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/local/bin/", "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/home/u/.local/bin", "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/tmp/deb/usr/bin/.", "/home/u/.local/share/tavoli/bflb.edb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HistoryPathFor(c.programDirectory, data), c.expected) << c.programDirectory;
+    EXPECT_EQ(HistoryPathFor("/usr/bin", ""), "") << "installed, without a data folder";
 }
 
-// As an installed program: the program directory cannot be written, so the history lives
-// in the user's data directory, and works there.
-TEST(DefaultHistoryPath, AReadOnlyProgramDirectoryFallsBackToTheDataDirectory) {
+// As an installed program run by root, who may write into its bin folder: the history still
+// lives in the user's data folder, found through HOME or XDG_DATA_HOME, and works there.
+TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
     TempDir dir;
-    std::string program = dir.subdir("program", 0555);
+    const std::string bin = dir.subdir("usr", 0777) + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0777), 0);
     std::string home = dir.subdir("home", 0777);
     std::string data = dir.subdir("data", 0777);
     std::string failure = runInChild(
@@ -268,18 +286,21 @@ TEST(DefaultHistoryPath, AReadOnlyProgramDirectoryFallsBackToTheDataDirectory) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = DefaultHistoryPath(program);
+            std::string viaHome = HistoryPathFor(bin, config::UserDataFolder());
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
+            setenv("XDG_DATA_HOME", "relative/data", 1);
+            if (config::UserDataFolder() != home + "/.local/share/tavoli") out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = DefaultHistoryPath(program);
+            std::string path = HistoryPathFor(bin, config::UserDataFolder());
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
+            std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;
             if (!store.open(path)) out << "cannot open " << path << "; ";
             store.AddHistoryRecord("A", "http://127.0.0.1/a");
             HistoryStore again;
             again.open(path);
             if (again.records().size() != 1) out << "record not kept; ";
-            if (std::filesystem::exists(program + "/bflb.edb")) out << "wrote into the program directory; ";
+            if (std::filesystem::exists(bin + "/bflb.edb")) out << "wrote into the bin folder; ";
             return out.str();
         },
         true);

@@ -1,6 +1,7 @@
 // One running program per user, over a real local socket in a private temporary folder:
-// a message is handed over whole, a hostile caller is dropped, a crashed program's socket
-// does not block the next start.
+// a message is handed over whole and answered only once taken, a hostile caller is dropped,
+// a crashed program's socket does not block the next start, and a start never listens
+// beside a live program.
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,12 +11,24 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <atomic>
 
 #include "platform/single_instance/single_instance.h"
 
 using single_instance::SingleInstance;
 
 namespace {
+
+// What the running program took, in order.
+struct Taken {
+    QList<QByteArray> messages;
+    void listenOn(SingleInstance& running) {
+        running.setReceiver([this](const QByteArray& message) {
+            messages.append(message);
+            return true;
+        });
+    }
+};
 
 QByteArray lengthHeader(quint32 length) {
     QByteArray header(4, '\0');
@@ -34,22 +47,128 @@ private slots:
         m_path = m_dir->filePath("io.github.tavoli.Tavoli.socket");
     }
 
+    void secondStartHandsItsMessageOver_data() {
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("an address") << "tavoli-open/2\nP" + QByteArray(40, 'A');
+        QTest::newRow("1.2 MB") << QByteArray(1200 * 1000, 'x');
+        QTest::newRow("at the limit") << QByteArray(SingleInstance::kMaxMessageSize, 'y');
+    }
     void secondStartHandsItsMessageOver() {
+        QFETCH(QByteArray, message);
         SingleInstance running(m_path);
         QCOMPARE(running.start("first"), SingleInstance::Role::First);
         QVERIFY(running.isListening());
-        QSignalSpy received(&running, &SingleInstance::messageReceived);
+        // The answer comes only once the message is taken: the sender is still waiting then.
+        std::atomic<bool> answered = false;
+        bool answeredBeforeTaken = false;
+        QList<QByteArray> taken;
+        running.setReceiver([&](const QByteArray& received) {
+            answeredBeforeTaken = answered;
+            taken.append(received);
+            return true;
+        });
+        QSignalSpy takenSignal(&running, &SingleInstance::messageTaken);
 
         // The second start blocks in start(), so it runs on its own thread while this one serves.
-        const QByteArray message = "tavoli-open/1\nplay magnet:?xt=urn:btih:" + QByteArray(40, 'A') + "\n";
         SingleInstance::Role role = SingleInstance::Role::First;
-        std::unique_ptr<QThread> second(
-            QThread::create([&] { role = SingleInstance(m_path).start(message); }));
+        std::unique_ptr<QThread> second(QThread::create([&] {
+            role = SingleInstance(m_path).start(message);
+            answered = true;
+        }));
+        second->start();
+        QTRY_VERIFY_WITH_TIMEOUT(second->isFinished(), 20000);
+        QCOMPARE(role, SingleInstance::Role::HandedOver);
+        QCOMPARE(taken.size(), 1);
+        QVERIFY(taken.at(0) == message);
+        QVERIFY(!answeredBeforeTaken);
+        QCOMPARE(takenSignal.size(), 1);
+    }
+
+    void aMessageTheProgramRefusesEndsTheStartWithRefused() {
+        SingleInstance running(m_path);
+        QCOMPARE(running.start({}), SingleInstance::Role::First);
+        running.setReceiver([](const QByteArray&) { return false; });
+        QSignalSpy takenSignal(&running, &SingleInstance::messageTaken);
+        SingleInstance::Role role = SingleInstance::Role::First;
+        std::unique_ptr<QThread> second(QThread::create([&] { role = SingleInstance(m_path).start("x"); }));
         second->start();
         QTRY_VERIFY(second->isFinished());
-        QCOMPARE(role, SingleInstance::Role::HandedOver);
-        QTRY_COMPARE(received.size(), 1);
-        QCOMPARE(received.at(0).at(0).toByteArray(), message);
+        QCOMPARE(role, SingleInstance::Role::Refused);
+        QCOMPARE(takenSignal.size(), 0);
+    }
+
+    void aMessageOverTheLimitIsNeverSentNorListenedFor() {
+        SingleInstance tooLarge(m_path);
+        QCOMPARE(tooLarge.start(QByteArray(SingleInstance::kMaxMessageSize + 1, 'x')),
+                 SingleInstance::Role::TooLarge);
+        QVERIFY(!tooLarge.isListening());
+        QVERIFY(!QFileInfo::exists(m_path));
+    }
+
+    // A sender that gave up waiting told its user that nothing arrived; what it sent is not taken.
+    void aSenderThatHungUpIsNotTaken() {
+        SingleInstance running(m_path);
+        QCOMPARE(running.start({}), SingleInstance::Role::First);
+        Taken taken;
+        taken.listenOn(running);
+        {
+            QLocalSocket caller;
+            caller.connectToServer(m_path);
+            QVERIFY(caller.waitForConnected(2000));
+            caller.write(lengthHeader(5) + "given");
+            caller.waitForBytesWritten(2000);
+            caller.abort();  // before the running program has read a byte of it
+        }
+        std::unique_ptr<QThread> second(QThread::create([&] { SingleInstance(m_path).start("after"); }));
+        second->start();
+        QTRY_VERIFY(second->isFinished());
+        QCOMPARE(taken.messages, QList<QByteArray>{"after"});
+    }
+
+    // The running program's socket file is gone (a cleaner emptied the runtime folder): a later
+    // start cannot reach it, yet it holds the lock, so nobody else listens beside it.
+    void aLiveProgramKeepsItsPlaceWhenItsSocketCannotBeReached() {
+        SingleInstance running(m_path);
+        QCOMPARE(running.start({}), SingleInstance::Role::First);
+        QVERIFY(QFile::remove(m_path));
+        SingleInstance::Role role = SingleInstance::Role::First;
+        bool secondListens = true;
+        std::unique_ptr<QThread> second(QThread::create([&] {
+            SingleInstance later(m_path);
+            role = later.start("x", 500);
+            secondListens = later.isListening();
+        }));
+        second->start();
+        QTRY_VERIFY(second->isFinished());
+        QCOMPARE(role, SingleInstance::Role::NoAnswer);
+        QVERIFY(!secondListens);
+        QVERIFY(!QFileInfo::exists(m_path));
+    }
+
+    // Four starts at the same moment: one listens, the other three hand over to it.
+    void simultaneousStartsMakeOneListener() {
+        QList<SingleInstance::Role> roles(4, SingleInstance::Role::NoAnswer);
+        std::atomic<int> taken = 0;
+        std::atomic<SingleInstance*> listener = nullptr;
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int i = 0; i < 4; ++i) {
+            threads.emplace_back(QThread::create([&, i] {
+                auto start = std::make_unique<SingleInstance>(m_path);
+                start->setReceiver([&](const QByteArray&) { return ++taken, true; });
+                roles[i] = start->start(QByteArray::number(i));
+                if (roles[i] != SingleInstance::Role::First) return;
+                start->moveToThread(QCoreApplication::instance()->thread());  // serves on the test's thread
+                listener = start.release();
+            }));
+        }
+        for (auto& thread : threads) thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(threads.begin(), threads.end(),
+                                             [](const auto& thread) { return thread->isFinished(); }),
+                                 20000);
+        std::unique_ptr<SingleInstance> running(listener.load());
+        QCOMPARE(roles.count(SingleInstance::Role::First), 1);
+        QCOMPARE(roles.count(SingleInstance::Role::HandedOver), 3);
+        QCOMPARE(taken.load(), 3);
     }
 
     void socketIsTheUsersAlone() {
@@ -91,7 +210,8 @@ private slots:
         SingleInstance running(m_path);
         running.setReceiveTimeout(300);
         QCOMPARE(running.start({}), SingleInstance::Role::First);
-        QSignalSpy received(&running, &SingleInstance::messageReceived);
+        Taken taken;
+        taken.listenOn(running);
 
         QLocalSocket caller;
         caller.connectToServer(m_path);
@@ -104,9 +224,8 @@ private slots:
         // ...and still serves the next, honest start.
         std::unique_ptr<QThread> second(QThread::create([&] { SingleInstance(m_path).start("hello"); }));
         second->start();
-        QTRY_COMPARE(received.size(), 1);
-        QCOMPARE(received.at(0).at(0).toByteArray(), QByteArray("hello"));
         QTRY_VERIFY(second->isFinished());
+        QCOMPARE(taken.messages, QList<QByteArray>{"hello"});
     }
 
     void noRuntimeFolderRunsAlone() {
