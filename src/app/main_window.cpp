@@ -124,24 +124,28 @@ void MainWindow::createUnits() {
 
     m_clipboardTimer = new QTimer(this);
     m_clipboardTimer->setObjectName(QStringLiteral("时钟2"));
-    m_clipboardTimer->setInterval(100);
-    m_clipboardTimer->start();
+    m_clipboardTimer->setInterval(100);  // started by the clipboard watch when the clipboard changes
 }
 
 void MainWindow::createTray() {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("菜单"));
-    m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout);
-    m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
+    // The two boxes wait for start-up; 关闭软件 works from the moment the icon shows.
+    m_aboutAction = m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout);
+    m_instructionsAction = m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
+    m_aboutAction->setEnabled(false);
+    m_instructionsAction->setEnabled(false);
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(QStringLiteral("关闭软件"), this, &MainWindow::closeProgram);
 
     m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
     m_trayIcon->setToolTip(QString::fromUtf8(kTrayTip));
+    // The tray shows the menu itself: an XEmbed tray pops it up on a right click, and a
+    // StatusNotifierItem tray reads it over D-Bus and draws it in its own panel.
+    m_trayIcon->setContextMenu(m_trayMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (!m_openToTheUser) return;  // the icon shows during start-up, before the window
         if (reason == QSystemTrayIcon::Trigger) trayEvent(1);
-        if (reason == QSystemTrayIcon::Context) trayEvent(3);
     });
 }
 
@@ -151,6 +155,8 @@ void MainWindow::acceptDroppedFiles() {
 
 void MainWindow::openToTheUser() {
     m_openToTheUser = true;
+    m_aboutAction->setEnabled(true);
+    m_instructionsAction->setEnabled(true);
     showMaximized();
 }
 

@@ -8,6 +8,7 @@
 #include "app/main_view.h"
 #include "config/endpoints.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,7 +59,8 @@ public:
     void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
 
-    // The tray icon's events: kind 1 toggles the window, kind 3 pops up the menu.
+    // The tray icon's events: kind 1 toggles the window, kind 3 pops up the menu (the tray
+    // itself shows the menu on a right click; this is for a caller of its own).
     void trayEvent(int kind);
     // "关闭软件": removes the tray icon, then ends the program with exit code 0.
     void closeProgram();
@@ -125,6 +127,8 @@ private:
     QLineEdit* m_clipboardCopy = nullptr;
     QTimer* m_clipboardTimer = nullptr;
     QMenu* m_trayMenu = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_instructionsAction = nullptr;
     QSystemTrayIcon* m_trayIcon = nullptr;
     bool m_pinned = false;
     bool m_holdingNavigations = false;

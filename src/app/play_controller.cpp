@@ -9,6 +9,7 @@
 #include "app/main_view.h"
 #include "app/player_session.h"
 #include "catalogue/history_window.h"
+#include "platform/clipboard_source.h"
 #include "platform/qt_text.h"
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
@@ -18,7 +19,7 @@ PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSes
       m_session(session),
       m_history(history),
       m_endpoints(std::move(endpoints)) {
-    m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
+    m_watch = new ClipboardWatch(platform::makeClipboardSource().release(), units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
     connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);
