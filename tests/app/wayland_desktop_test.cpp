@@ -54,7 +54,7 @@ private:
     }
     void focusOwnWindow() {
         QVERIFY(swaydesktop::focus(ownWindow()));
-        QVERIFY(QTest::qWaitForWindowActive(m.window));
+        QTRY_VERIFY(m.window->isActiveWindow());
     }
     // Copies a text no prompt is for and waits until the watch has taken it: everything copied
     // before has been seen by then.
@@ -145,6 +145,12 @@ void WaylandDesktopTest::copyWhileAnotherProgramHasTheFocusIsOfferedOnce() {
         focusTheOtherProgram();
         focusOwnWindow();
     }
+    // Some compositors empty the clipboard of a window without the focus and hand the text back
+    // when it returns: the same text coming back after an empty clipboard is no new copy.
+    QCOMPARE(QProcess::execute(QStringLiteral("wl-copy"), {QStringLiteral("--clear")}), 0);
+    QTRY_COMPARE(m.window->clipboardCopy()->text(), QString());
+    QVERIFY(swaydesktop::copy(address));
+    QTRY_COMPARE(m.window->clipboardCopy()->text(), address);
     copySentinel(QStringLiteral("plain words"));
     QVERIFY(!prompt());
     QCOMPARE(offers.count(), 1);
