@@ -46,15 +46,21 @@ private:
         });
         return view.value_or(View{});
     }
+    // Gives the keyboard focus to a window and waits until the compositor has moved it there.
+    // (Qt learns of the activation only with the window's next configure, so the compositor
+    // is asked, not the window.)
+    void giveFocusTo(const std::function<bool(const View&)>& which) {
+        const auto view = swaydesktop::findView(which);
+        QVERIFY(view);
+        QVERIFY(swaydesktop::focus(*view));
+        QTRY_VERIFY(swaydesktop::findView([&](const View& v) { return v.conId == view->conId && v.focused; }));
+    }
     void focusTheOtherProgram() {
-        const auto other = swaydesktop::findView([](const View& v) { return v.appId == kOtherAppId; });
-        QVERIFY(other);
-        QVERIFY(swaydesktop::focus(*other));
-        QTRY_VERIFY(!m.window->isActiveWindow());
+        giveFocusTo([](const View& v) { return v.appId == kOtherAppId; });
     }
     void focusOwnWindow() {
-        QVERIFY(swaydesktop::focus(ownWindow()));
-        QTRY_VERIFY(m.window->isActiveWindow());
+        const qint64 own = ownWindow().conId;
+        giveFocusTo([own](const View& v) { return v.conId == own; });
     }
     // Copies a text no prompt is for and waits until the watch has taken it: everything copied
     // before has been seen by then.
@@ -126,6 +132,7 @@ void WaylandDesktopTest::copyWhileAnotherProgramHasTheFocusIsOfferedOnce() {
     const QString address = playIt ? QStringLiteral("http://h/dir/wayland.rmvb") : kMagnet;
     QSignalSpy offers(&play().clipboardWatch(), &ClipboardWatch::playableTextCopied);
     focusTheOtherProgram();
+    if (QTest::currentTestFailed()) return;
 
     QVERIFY(swaydesktop::copy(address));
     QTRY_VERIFY_WITH_TIMEOUT(prompt(), 2000);
@@ -144,6 +151,7 @@ void WaylandDesktopTest::copyWhileAnotherProgramHasTheFocusIsOfferedOnce() {
     for (int i = 0; i < 2; ++i) {
         focusTheOtherProgram();
         focusOwnWindow();
+        if (QTest::currentTestFailed()) return;
     }
     // Some compositors empty the clipboard of a window without the focus and hand the text back
     // when it returns: the same text coming back after an empty clipboard is no new copy.
