@@ -18,9 +18,9 @@ const QString kOn = QString::fromUtf8(shell::kMonitorOn);
 const QString kOff = QString::fromUtf8(shell::kMonitorOff);
 }  // namespace
 
-ClipboardWatch::ClipboardWatch(clipboard::ClipboardSource* clipboard, QPushButton* monitor, QLineEdit* latestText,
+ClipboardWatch::ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor, QLineEdit* latestText,
                                QTimer* poll, QObject* parent)
-    : QObject(parent), m_clipboard(clipboard), m_monitor(monitor), m_latestText(latestText), m_poll(poll) {
+    : QObject(parent), m_clipboard(source), m_monitor(monitor), m_latestText(latestText), m_poll(poll) {
     m_clipboard->setParent(this);
     connect(m_clipboard, &clipboard::ClipboardSource::changed, this, &ClipboardWatch::clipboardChanged);
     connect(m_monitor, &QPushButton::clicked, this, &ClipboardWatch::toggle);

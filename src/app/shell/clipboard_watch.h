@@ -20,7 +20,7 @@ class ClipboardWatch : public QObject {
     Q_OBJECT
 public:
     // Takes the clipboard source over.
-    ClipboardWatch(clipboard::ClipboardSource* clipboard, QPushButton* monitor, QLineEdit* latestText,
+    ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor, QLineEdit* latestText,
                    QTimer* poll, QObject* parent = nullptr);
 
     // The clipboard's text as last announced by the clipboard; "" when it holds no text.
