@@ -26,13 +26,15 @@ inline void collectViews(const QJsonObject& node, QList<View>& views) {
                       node[QStringLiteral("app_id")].toString(), node[QStringLiteral("name")].toString(),
                       node[QStringLiteral("focused")].toBool()};
     for (const char* children : {"nodes", "floating_nodes"})
-        for (const QJsonValue& child : node[QLatin1String(children)].toArray()) collectViews(child.toObject(), views);
+        for (const QJsonValue& child : node[QLatin1String(children)].toArray())
+            collectViews(child.toObject(), views);
 }
 
 // Every window on the desktop.
 inline QList<View> views() {
     QProcess swaymsg;
-    swaymsg.start(QStringLiteral("swaymsg"), {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
+    swaymsg.start(QStringLiteral("swaymsg"),
+                  {QStringLiteral("-r"), QStringLiteral("-t"), QStringLiteral("get_tree")});
     QList<View> found;
     if (!swaymsg.waitForFinished(10000)) return found;
     collectViews(QJsonDocument::fromJson(swaymsg.readAllStandardOutput()).object(), found);

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/shell/main_window_units.h"
 #include "app/play/play_rules.h"
+#include "app/shell/main_window_units.h"
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/qt_text/qt_text.h"
 
@@ -18,8 +18,8 @@ const QString kOn = QString::fromUtf8(shell::kMonitorOn);
 const QString kOff = QString::fromUtf8(shell::kMonitorOff);
 }  // namespace
 
-ClipboardWatch::ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor, QLineEdit* latestText,
-                               QTimer* poll, QObject* parent)
+ClipboardWatch::ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor,
+                               QLineEdit* latestText, QTimer* poll, QObject* parent)
     : QObject(parent), m_clipboard(source), m_monitor(monitor), m_latestText(latestText), m_poll(poll) {
     m_clipboard->setParent(this);
     connect(m_clipboard, &clipboard::ClipboardSource::changed, this, &ClipboardWatch::clipboardChanged);

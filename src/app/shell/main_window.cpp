@@ -136,7 +136,8 @@ void MainWindow::createTray() {
     m_trayMenu->setObjectName(QStringLiteral("菜单"));
     // The two boxes wait for start-up; 关闭软件 works from the moment the icon shows.
     m_aboutAction = m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout);
-    m_instructionsAction = m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
+    m_instructionsAction =
+        m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
     m_aboutAction->setEnabled(false);
     m_instructionsAction->setEnabled(false);
     m_trayMenu->addSeparator();

@@ -28,7 +28,8 @@ PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSes
       m_session(session),
       m_history(history),
       m_endpoints(std::move(endpoints)) {
-    m_watch = new ClipboardWatch(clipboard::makeClipboardSource().release(), units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
+    m_watch = new ClipboardWatch(clipboard::makeClipboardSource().release(), units.monitorButton,
+                                 units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
     connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);

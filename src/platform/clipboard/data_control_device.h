@@ -35,10 +35,18 @@ struct ExtProtocol {
     using OfferListener = ext_data_control_offer_v1_listener;
     static constexpr const char* kManagerName = "ext_data_control_manager_v1";
     static const wl_interface* managerInterface() { return &ext_data_control_manager_v1_interface; }
-    static Device* getDevice(Manager* m, wl_seat* seat) { return ext_data_control_manager_v1_get_data_device(m, seat); }
-    static void listen(Device* d, const DeviceListener* l, void* data) { ext_data_control_device_v1_add_listener(d, l, data); }
-    static void listen(Offer* o, const OfferListener* l, void* data) { ext_data_control_offer_v1_add_listener(o, l, data); }
-    static void receive(Offer* o, const char* mimeType, int fd) { ext_data_control_offer_v1_receive(o, mimeType, fd); }
+    static Device* getDevice(Manager* m, wl_seat* seat) {
+        return ext_data_control_manager_v1_get_data_device(m, seat);
+    }
+    static void listen(Device* d, const DeviceListener* l, void* data) {
+        ext_data_control_device_v1_add_listener(d, l, data);
+    }
+    static void listen(Offer* o, const OfferListener* l, void* data) {
+        ext_data_control_offer_v1_add_listener(o, l, data);
+    }
+    static void receive(Offer* o, const char* mimeType, int fd) {
+        ext_data_control_offer_v1_receive(o, mimeType, fd);
+    }
     static void destroy(Offer* o) { ext_data_control_offer_v1_destroy(o); }
     static void destroy(Device* d) { ext_data_control_device_v1_destroy(d); }
     static void destroy(Manager* m) { ext_data_control_manager_v1_destroy(m); }
@@ -52,10 +60,18 @@ struct WlrProtocol {
     using OfferListener = zwlr_data_control_offer_v1_listener;
     static constexpr const char* kManagerName = "zwlr_data_control_manager_v1";
     static const wl_interface* managerInterface() { return &zwlr_data_control_manager_v1_interface; }
-    static Device* getDevice(Manager* m, wl_seat* seat) { return zwlr_data_control_manager_v1_get_data_device(m, seat); }
-    static void listen(Device* d, const DeviceListener* l, void* data) { zwlr_data_control_device_v1_add_listener(d, l, data); }
-    static void listen(Offer* o, const OfferListener* l, void* data) { zwlr_data_control_offer_v1_add_listener(o, l, data); }
-    static void receive(Offer* o, const char* mimeType, int fd) { zwlr_data_control_offer_v1_receive(o, mimeType, fd); }
+    static Device* getDevice(Manager* m, wl_seat* seat) {
+        return zwlr_data_control_manager_v1_get_data_device(m, seat);
+    }
+    static void listen(Device* d, const DeviceListener* l, void* data) {
+        zwlr_data_control_device_v1_add_listener(d, l, data);
+    }
+    static void listen(Offer* o, const OfferListener* l, void* data) {
+        zwlr_data_control_offer_v1_add_listener(o, l, data);
+    }
+    static void receive(Offer* o, const char* mimeType, int fd) {
+        zwlr_data_control_offer_v1_receive(o, mimeType, fd);
+    }
     static void destroy(Offer* o) { zwlr_data_control_offer_v1_destroy(o); }
     static void destroy(Device* d) { zwlr_data_control_device_v1_destroy(d); }
     static void destroy(Manager* m) { zwlr_data_control_manager_v1_destroy(m); }
@@ -145,8 +161,8 @@ private:
         }
     }
 
-    static constexpr typename P::DeviceListener kDeviceListener{&dataOffer, &selection, &finished,
-                                                                &primarySelection};
+    static constexpr
+        typename P::DeviceListener kDeviceListener{&dataOffer, &selection, &finished, &primarySelection};
     static constexpr typename P::OfferListener kOfferListener{&offerType};
 
     typename P::Manager* m_manager;

@@ -43,7 +43,8 @@ WaylandClipboardSource::~WaylandClipboardSource() {
     wl_display_disconnect(m_display);
 }
 
-void WaylandClipboardSource::global(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t) {
+void WaylandClipboardSource::global(void* data, wl_registry*, uint32_t name, const char* interface,
+                                    uint32_t) {
     auto* self = static_cast<WaylandClipboardSource*>(data);
     if (std::strcmp(interface, "wl_seat") == 0 && self->m_seatName == 0) self->m_seatName = name;
     if (std::strcmp(interface, datacontrol::ExtProtocol::kManagerName) == 0) self->m_extManagerName = name;
@@ -64,11 +65,13 @@ bool WaylandClipboardSource::watchFirstSeat() {
     // The standard protocol where the compositor has it, the wlroots one otherwise.
     if (m_extManagerName != 0) {
         using P = datacontrol::ExtProtocol;
-        auto* manager = static_cast<P::Manager*>(wl_registry_bind(m_registry, m_extManagerName, P::managerInterface(), 1));
+        auto* manager = static_cast<P::Manager*>(
+            wl_registry_bind(m_registry, m_extManagerName, P::managerInterface(), 1));
         m_device = std::make_unique<datacontrol::DataControlDevice<P>>(manager, m_seat, sink);
     } else {
         using P = datacontrol::WlrProtocol;
-        auto* manager = static_cast<P::Manager*>(wl_registry_bind(m_registry, m_wlrManagerName, P::managerInterface(), 1));
+        auto* manager = static_cast<P::Manager*>(
+            wl_registry_bind(m_registry, m_wlrManagerName, P::managerInterface(), 1));
         m_device = std::make_unique<datacontrol::DataControlDevice<P>>(manager, m_seat, sink);
     }
     // The compositor answers with the clipboard as it is now.
@@ -120,7 +123,8 @@ void WaylandClipboardSource::readText() {
     for (;;) {
         const ssize_t n = read(m_readFd, buffer, sizeof buffer);
         if (n > 0) {
-            m_incoming.append(buffer, std::min<qsizetype>(n, std::max<qsizetype>(0, kMaxTextBytes - m_incoming.size())));
+            m_incoming.append(
+                buffer, std::min<qsizetype>(n, std::max<qsizetype>(0, kMaxTextBytes - m_incoming.size())));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

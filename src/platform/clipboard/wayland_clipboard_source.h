@@ -36,7 +36,8 @@ private:
                           const std::function<void(const char*, int)>& receive) override;
     void deviceFinished() override;
 
-    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version);
     static void globalRemoved(void* data, wl_registry* registry, uint32_t name);
 
     wl_display* m_display;

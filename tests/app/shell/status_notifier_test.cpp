@@ -31,9 +31,10 @@ void readLayout(const QDBusArgument& node, QList<MenuEntry>& entries, bool isRoo
     node.beginStructure();
     node >> id >> properties;
     if (!isRoot)
-        entries << MenuEntry{id, properties.value(QStringLiteral("label")).toString(),
-                             properties.value(QStringLiteral("enabled"), true).toBool(),
-                             properties.value(QStringLiteral("type")).toString() == QStringLiteral("separator")};
+        entries << MenuEntry{
+            id, properties.value(QStringLiteral("label")).toString(),
+            properties.value(QStringLiteral("enabled"), true).toBool(),
+            properties.value(QStringLiteral("type")).toString() == QStringLiteral("separator")};
     node.beginArray();
     while (!node.atEnd()) {
         QDBusVariant child;
@@ -51,7 +52,8 @@ struct TrayItem {
 };
 
 std::optional<TrayItem> trayItemOf(qint64 pid) {
-    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"), QStringLiteral("/StatusNotifierWatcher"),
+    QDBusInterface watcher(QStringLiteral("org.kde.StatusNotifierWatcher"),
+                           QStringLiteral("/StatusNotifierWatcher"),
                            QStringLiteral("org.kde.StatusNotifierWatcher"));
     const QStringList items = watcher.property("RegisteredStatusNotifierItems").toStringList();
     for (const QString& item : items) {
@@ -101,7 +103,8 @@ private:
     void startProgram(QProcess& program, const std::string& base, const QTemporaryDir& runtime);
 };
 
-void StatusNotifierTest::startProgram(QProcess& program, const std::string& base, const QTemporaryDir& runtime) {
+void StatusNotifierTest::startProgram(QProcess& program, const std::string& base,
+                                      const QTemporaryDir& runtime) {
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString site = QString::fromStdString("http://" + base);
@@ -128,7 +131,8 @@ void StatusNotifierTest::menuListsItsEntriesAndCloseEndsTheProgram_data() {
 
 void StatusNotifierTest::menuListsItsEntriesAndCloseEndsTheProgram() {
     QFETCH(bool, duringStartUp);
-    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "no session bus: run on tests/support/tray_desktop");
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+             "no session bus: run on tests/support/tray_desktop");
     // During start-up the update page trickles in for minutes; the menu is there all the same.
     testsupport::HttpServer site([duringStartUp](const testsupport::HttpRequest& request) {
         if (duringStartUp && request.path == "/bb1.html") return testsupport::fillerAnswer(10'000'000, 50);

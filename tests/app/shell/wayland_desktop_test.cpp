@@ -1,13 +1,13 @@
 // The program on a Wayland desktop (tests/support/wayland_desktop: a headless compositor with a
 // keyboard on its seat): the window carries the application entry's id, and the clipboard watch
 // sees copies made while another program has the focus, without offering one text twice.
+#include <unistd.h>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <unistd.h>
 
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
@@ -45,7 +45,8 @@ private:
     CopyPrompt* prompt() { return play().copyPrompt(); }
     View ownWindow() {
         const auto view = swaydesktop::findView([](const View& v) {
-            return v.pid == QCoreApplication::applicationPid() && v.title == QStringLiteral("Tavoli影视盒-v2.9 稳定版");
+            return v.pid == QCoreApplication::applicationPid() &&
+                   v.title == QStringLiteral("Tavoli影视盒-v2.9 稳定版");
         });
         return view.value_or(View{});
     }
@@ -56,7 +57,8 @@ private:
         const auto view = swaydesktop::findView(which);
         QVERIFY(view);
         QVERIFY(swaydesktop::focus(*view));
-        QTRY_VERIFY(swaydesktop::findView([&](const View& v) { return v.conId == view->conId && v.focused; }));
+        QTRY_VERIFY(
+            swaydesktop::findView([&](const View& v) { return v.conId == view->conId && v.focused; }));
     }
     void focusTheOtherProgram() {
         giveFocusTo([](const View& v) { return v.appId == kOtherAppId; });
@@ -80,7 +82,8 @@ void WaylandDesktopTest::initTestCase() {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("wayland"));
     m_other.start(QStringLiteral(TAVOLI_PLAIN_WINDOW), {kOtherAppId});
     QVERIFY(m_other.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(swaydesktop::findView([](const View& v) { return v.appId == kOtherAppId; }), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(swaydesktop::findView([](const View& v) { return v.appId == kOtherAppId; }),
+                             20000);
     QTRY_VERIFY(ownWindow().conId != 0);
 }
 
@@ -115,8 +118,8 @@ void WaylandDesktopTest::windowCarriesTheDesktopEntryId() {
     QVERIFY(program.waitForStarted());
 
     std::optional<View> window;
-    QTRY_VERIFY_WITH_TIMEOUT((window = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })),
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (window = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })), 60000);
     QCOMPARE(window->appId, QStringLiteral("io.github.tavoli.Tavoli"));
     QCOMPARE(window->title, QStringLiteral("Tavoli影视盒-v2.9 稳定版"));
 
