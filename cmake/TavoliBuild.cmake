@@ -77,21 +77,29 @@ endfunction()
 
 # Adds a test executable run by CTest. A test marked ON_TEST_DESKTOP opens windows: CTest runs
 # it on a desktop of its own (X server, window manager, tray; tests/support/test_desktop) on the
-# xcb platform. WebEngine tests need its sandbox off when run as root, which their test lists
-# set for the test, never for the program.
+# xcb platform. ON_TRAY_DESKTOP is that desktop with a StatusNotifierItem panel on a session bus
+# of its own (tests/support/tray_desktop); ON_WAYLAND_DESKTOP a headless Wayland compositor
+# (tests/support/wayland_desktop) on the wayland platform. WebEngine tests need its sandbox off
+# when run as root, which their test lists set for the test, never for the program.
 function(tavoli_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP;ON_TRAY_DESKTOP;ON_WAYLAND_DESKTOP" "" "")
     add_executable(${name} ${test_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
     if(TARGET Qt6::Core)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
+    set(platform xcb)
     if(test_ON_TEST_DESKTOP)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop $<TARGET_FILE:${name}>)
+    elseif(test_ON_TRAY_DESKTOP)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/tray_desktop $<TARGET_FILE:${name}>)
+    elseif(test_ON_WAYLAND_DESKTOP)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/wayland_desktop $<TARGET_FILE:${name}>)
+        set(platform wayland)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-        "TAVOLI_FIXTURES=${PROJECT_SOURCE_DIR}/tools/demo_site/site;QT_QPA_PLATFORM=xcb")
+        "TAVOLI_FIXTURES=${PROJECT_SOURCE_DIR}/tools/demo_site/site;QT_QPA_PLATFORM=${platform}")
 endfunction()

@@ -8,6 +8,10 @@ if(NOT TAVOLI_CORE_ONLY)
     add_executable(tavoli_drag_source ${CMAKE_CURRENT_LIST_DIR}/drag_source.cpp)
     target_link_libraries(tavoli_drag_source PRIVATE Qt6::Widgets)
 
+    # Another program's window, to hold the focus (on either desktop).
+    add_executable(tavoli_plain_window ${CMAKE_CURRENT_LIST_DIR}/plain_window.cpp)
+    target_link_libraries(tavoli_plain_window PRIVATE Qt6::Widgets)
+
     add_library(tavoli_x_desktop STATIC ${CMAKE_CURRENT_LIST_DIR}/x_desktop.cpp
         ${CMAKE_CURRENT_LIST_DIR}/x_desktop.h)
     target_include_directories(tavoli_x_desktop PUBLIC ${PROJECT_SOURCE_DIR}/tests)

@@ -79,6 +79,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tavoli"));
     QApplication::setApplicationVersion(QStringLiteral("2.8.1"));
+    // Docks and task switchers match the window to the application entry and its icon by this
+    // id (the Wayland app id); on X11 they match its WM_CLASS "tavoli" to StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavoli.Tavoli"));
     // A clear sans-serif CJK face for the windows; units that want another (宋体, a Kai
     // face) set their own.
     QFont font = QApplication::font();

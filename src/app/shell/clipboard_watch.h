@@ -1,11 +1,15 @@
 #pragma once
 // The clipboard watch: the monitor switch 监控, the hidden edit 复制2 holding the
-// clipboard text of the latest poll, and the 100 ms poll of 时钟2. A text with a
-// play prefix raises playableTextCopied once, in the first poll that finds it,
-// and only while the watch is on.
+// clipboard text of the latest poll, and the poll of 时钟2, which runs 100 ms after the
+// clipboard changes and not otherwise. A text with a play prefix raises playableTextCopied
+// once, in the first poll that finds it, and only while the watch is on; a text once offered
+// is not offered again until another text has been copied.
 #include <QObject>
 #include <QString>
 
+namespace clipboard {
+class ClipboardSource;
+}
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -15,7 +19,9 @@ namespace shell {
 class ClipboardWatch : public QObject {
     Q_OBJECT
 public:
-    ClipboardWatch(QPushButton* monitor, QLineEdit* latestText, QTimer* poll, QObject* parent = nullptr);
+    // Takes the clipboard source over.
+    ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor, QLineEdit* latestText,
+                   QTimer* poll, QObject* parent = nullptr);
 
     // The clipboard's text as last announced by the clipboard; "" when it holds no text.
     QString clipboardText() const { return m_clipboardText; }
@@ -28,14 +34,17 @@ signals:
     void playableTextCopied(const QString& text);
 
 private:
-    void cacheClipboard();
+    void clipboardChanged();
     void poll();
     void check(const QString& latest);
 
+    clipboard::ClipboardSource* m_clipboard;
     QPushButton* m_monitor;
     QLineEdit* m_latestText;
+    QTimer* m_poll;
     QString m_clipboardText;
     QString m_previousText;
+    QString m_offeredText;
     bool m_on = false;
 };
 

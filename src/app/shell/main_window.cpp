@@ -132,13 +132,13 @@ void MainWindow::createUnits() {
 
     m_clipboardTimer = new QTimer(this);
     m_clipboardTimer->setObjectName(QStringLiteral("时钟2"));
-    m_clipboardTimer->setInterval(100);
-    m_clipboardTimer->start();
+    m_clipboardTimer->setInterval(100);  // started by the clipboard watch when the clipboard changes
 }
 
 void MainWindow::createTray() {
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("菜单"));
+    // The two boxes wait for start-up (setStarting); 关闭软件 works from the moment the icon shows.
     m_infoActions << m_trayMenu->addAction(QStringLiteral("关于软件"), this, &MainWindow::showAbout)
                   << m_trayMenu->addAction(QStringLiteral("使用说明"), this, &MainWindow::showInstructions);
     m_trayMenu->addSeparator();
@@ -146,10 +146,12 @@ void MainWindow::createTray() {
 
     m_trayIcon = new QSystemTrayIcon(windowIcon(), this);
     m_trayIcon->setToolTip(QString::fromUtf8(kTrayTip));
+    // The tray shows the menu itself: an XEmbed tray pops it up on a right click, and a
+    // StatusNotifierItem tray reads it over D-Bus and draws it in its own panel.
+    m_trayIcon->setContextMenu(m_trayMenu);
     connect(m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // The icon shows during start-up, before the window: then only its menu answers.
         if (reason == QSystemTrayIcon::Trigger && !m_starting) trayEvent(1);
-        if (reason == QSystemTrayIcon::Context) trayEvent(3);
     });
 }
 

@@ -66,7 +66,8 @@ public:
     void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
 
-    // The tray icon's events: kind 1 toggles the window, kind 3 pops up the menu.
+    // The tray icon's events: kind 1 toggles the window, kind 3 pops up the menu (the tray
+    // itself shows the menu on a right click; this is for a caller of its own).
     void trayEvent(int kind);
     // "关闭软件": removes the tray icon, then ends the program with exit code 0.
     void closeProgram();

@@ -9,6 +9,7 @@
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
 #include "catalogue/history_window/history_window.h"
+#include "platform/clipboard/clipboard_source.h"
 #include "platform/qt_text/qt_text.h"
 
 using history::HistoryStore;
@@ -27,7 +28,8 @@ PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSes
       m_session(session),
       m_history(history),
       m_cloudPage(std::move(cloudPage)) {
-    m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
+    m_watch = new ClipboardWatch(clipboard::makeClipboardSource().release(), units.monitorButton,
+                                 units.clipboardCopy, units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
     connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);

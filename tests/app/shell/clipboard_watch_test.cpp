@@ -62,11 +62,10 @@ private slots:
 private:
     PlayController& play() { return m.program->play(); }
     CopyPrompt* prompt() { return play().copyPrompt(); }
-    // Waits until the poll has put text into 复制2, then for two more polls.
+    // Waits until the poll has put text into 复制2 and the poll has gone back to sleep.
     void waitForPoll(const QString& text) {
         QTRY_COMPARE(m.window->clipboardCopy()->text(), text);
-        QSignalSpy polls(m.window->clipboardTimer(), &QTimer::timeout);
-        QTRY_VERIFY(polls.count() >= 2);
+        QTRY_VERIFY(!m.window->clipboardTimer()->isActive());
     }
     void closePrompt() {
         if (prompt()) prompt()->close();
@@ -104,8 +103,10 @@ void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
 
     QTest::mouseClick(m.window->monitorButton(), Qt::LeftButton);
     QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
-    QSignalSpy polls(m.window->clipboardTimer(), &QTimer::timeout);
-    QTRY_VERIFY(polls.count() >= 3);
+    // Nothing polls while the clipboard is unchanged; the next change is the first chance.
+    QVERIFY(!m.window->clipboardTimer()->isActive());
+    setClipboard(QStringLiteral("plain words"));
+    waitForPoll(QStringLiteral("plain words"));
     QVERIFY(!prompt());
 
     setClipboard(QStringLiteral("ftp://h/b.mkv"));

@@ -134,8 +134,9 @@ private slots:
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(menu, (QStringList{"关于软件", "使用说明", "-", "关闭软件"}));
         QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("Tavoli影视盒V2.8测试版"));
+        // 时钟2 polls 100 ms after a change of the clipboard, and then sleeps until the next one.
         auto* timer = m_window->findChild<QTimer*>(QStringLiteral("时钟2"));
-        QVERIFY(timer && timer->isActive());
+        QVERIFY(timer);
         QCOMPARE(timer->interval(), 100);
         QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
         QCOMPARE(m_window->contentBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");

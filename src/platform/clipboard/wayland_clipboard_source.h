@@ -1,0 +1,58 @@
+#pragma once
+// The clipboard of a Wayland compositor through its data-control protocol, on a connection of
+// its own: the compositor announces every new selection, whichever program has the focus, and
+// its text is read from a pipe as it comes, without blocking the UI thread. The text is read
+// once per change, so an unchanged clipboard costs nothing.
+#include <QByteArray>
+#include <memory>
+
+#include "platform/clipboard/clipboard_source.h"
+#include "platform/clipboard/data_control_device.h"
+
+class QSocketNotifier;
+struct wl_display;
+struct wl_registry;
+struct wl_seat;
+
+namespace clipboard {
+
+class WaylandClipboardSource final : public ClipboardSource, private datacontrol::SelectionSink {
+    Q_OBJECT
+public:
+    // Null when there is no Wayland compositor, or it offers no data-control protocol or no seat.
+    static std::unique_ptr<ClipboardSource> open();
+    ~WaylandClipboardSource() override;
+
+    QString text() const override { return m_text; }
+
+private:
+    explicit WaylandClipboardSource(wl_display* display);
+    bool watchFirstSeat();
+    void dispatch();
+    void readText();
+    void stopReading();
+    void finishText(const QString& text);
+    void selectionChanged(const std::vector<std::string>& mimeTypes,
+                          const std::function<void(const char*, int)>& receive) override;
+    void deviceFinished() override;
+
+    static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
+                       uint32_t version);
+    static void globalRemoved(void* data, wl_registry* registry, uint32_t name);
+
+    wl_display* m_display;
+    wl_registry* m_registry = nullptr;
+    wl_seat* m_seat = nullptr;
+    uint32_t m_seatName = 0;
+    uint32_t m_extManagerName = 0;
+    uint32_t m_wlrManagerName = 0;
+    std::unique_ptr<datacontrol::Device> m_device;
+    QSocketNotifier* m_events = nullptr;
+
+    int m_readFd = -1;
+    QSocketNotifier* m_reading = nullptr;
+    QByteArray m_incoming;
+    QString m_text;
+};
+
+}  // namespace clipboard
