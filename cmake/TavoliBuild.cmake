@@ -70,7 +70,7 @@ endfunction()
 # xcb platform. WebEngine tests need its sandbox off when run as root, which their test lists
 # set for the test, never for the program.
 function(tavoli_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP" "" "DESKTOP_OPTIONS")
     add_executable(${name} ${test_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -78,7 +78,8 @@ function(tavoli_test name)
         set_target_properties(${name} PROPERTIES AUTOMOC ON)
     endif()
     if(test_ON_TEST_DESKTOP)
-        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop $<TARGET_FILE:${name}>)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop ${test_DESKTOP_OPTIONS}
+            $<TARGET_FILE:${name}>)
     else()
         add_test(NAME ${name} COMMAND ${name})
     endif()

@@ -19,6 +19,7 @@
 #include "platform/qt_translations.h"
 #include "platform/rendering.h"
 #include "platform/single_instance.h"
+#include "platform/web_accessibility.h"
 #include "web/fetch_hooks.h"
 
 namespace {
@@ -74,6 +75,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
     platform::substituteChineseFaces();        // 宋体 and the Kai face on Linux
     platform::installQtChineseTranslations();  // 确定, 取消 and Qt's other texts
+    platform::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
 
     // Page downloads are synchronous; the windows keep running while they read.
     web::setEventPump([] { QCoreApplication::processEvents(); });

@@ -8,11 +8,12 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "app/dialogs.h"
 #include "app/file_drop_catcher.h"
@@ -21,6 +22,7 @@
 #include "app/quitting.h"
 #include "page/skin.h"
 #include "platform/qt_text.h"
+#include "platform/screen_placement.h"
 
 using namespace mainwindow;
 
@@ -37,9 +39,10 @@ QUrl toUrl(const std::string& address) {
     return QUrl(QString::fromStdString(address));
 }
 
-QWebEngineView* makeBrowser(QWidget* parent, const char* name, QRect geometry) {
+QWebEngineView* makeBrowser(QWidget* parent, const char* name, const QString& accessibleName, QRect geometry) {
     auto* view = new QWebEngineView(parent);
     view->setObjectName(QString::fromUtf8(name));
+    view->setAccessibleName(accessibleName);
     view->setGeometry(geometry);
     return view;
 }
@@ -67,15 +70,16 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createUnits() {
-    m_playerBrowser = makeBrowser(this, "网络电视", {64, 120, 248, 144});
-    m_contentBrowser = makeBrowser(this, "网络电视2", {280, 8, 288, 120});
-    m_sideBrowser = makeBrowser(this, "网络电视1", {0, 464, 288, 120});
+    m_playerBrowser = makeBrowser(this, "网络电视", QStringLiteral("播放器"), {64, 120, 248, 144});
+    m_contentBrowser = makeBrowser(this, "网络电视2", QStringLiteral("影视页面"), {280, 8, 288, 120});
+    m_sideBrowser = makeBrowser(this, "网络电视1", QStringLiteral("云点播页面"), {0, 464, 288, 120});
     m_sideBrowser->hide();
     m_playerBrowser->setUrl(toUrl(m_endpoints.playerPage));
     m_contentBrowser->setUrl(toUrl(m_endpoints.makerHomePage()));
 
     m_addressBox = new QLineEdit(QString::fromUtf8(kAddressHint), this);
     m_addressBox->setObjectName(QStringLiteral("地址"));
+    m_addressBox->setAccessibleName(QStringLiteral("视频地址"));
     m_addressBox->setGeometry(16, 616, 384, 26);
     QFont songti(QStringLiteral("宋体"));
     songti.setStyleHint(QFont::Serif);
@@ -95,6 +99,7 @@ void MainWindow::createUnits() {
 
     m_btPlaylist = new QComboBox(this);
     m_btPlaylist->setObjectName(QStringLiteral("组合框1"));
+    m_btPlaylist->setAccessibleName(QStringLiteral("BT播放列表"));
     m_btPlaylist->setEditable(true);
     m_btPlaylist->lineEdit()->setReadOnly(true);
     m_btPlaylist->setInsertPolicy(QComboBox::NoInsert);
@@ -110,12 +115,14 @@ void MainWindow::createUnits() {
 
     m_channelList = new QComboBox(this);
     m_channelList->setObjectName(QStringLiteral("组合框2"));
+    m_channelList->setAccessibleName(QStringLiteral("频道"));
     for (const char* channel : kChannels) m_channelList->addItem(QString::fromUtf8(channel));
-    m_channelList->setGeometry(928, 608, 88, 26);
+    m_channelList->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its texts shown whole
+    m_channelList->setGeometry(928, 608, channelListWidth(), 26);
 
     m_hintLabel = new QLabel(QString::fromUtf8(kHint), this);
     m_hintLabel->setObjectName(QStringLiteral("标签1"));
-    m_hintLabel->setGeometry(288, 568, 416, 24);
+    m_hintLabel->setGeometry(kHintLeft, kHintTop, kHintWidth, kHintHeight);
 
     m_clipboardCopy = new QLineEdit(this);
     m_clipboardCopy->setObjectName(QStringLiteral("复制2"));
@@ -126,6 +133,19 @@ void MainWindow::createUnits() {
     m_clipboardTimer->setObjectName(QStringLiteral("时钟2"));
     m_clipboardTimer->setInterval(100);
     m_clipboardTimer->start();
+
+    // The keyboard goes through the units as the eye does: the page, the playlist above the
+    // row, then the row from left to right.
+    const std::vector<QWidget*> tabOrder{m_contentBrowser, m_playerBrowser, m_btPlaylist,   m_addressBox,
+                                         m_playButton,     m_modeButton,    m_filmButton,   m_btButton,
+                                         m_monitorButton,  m_pinButton,     m_historyButton, m_channelList};
+    for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+// Wide enough for the longest channel's text in the face the skin gives it, never narrower
+// than the form's width.
+int MainWindow::channelListWidth() const {
+    return std::max(kChannelListWidth, m_channelList->sizeHint().width());
 }
 
 void MainWindow::createTray() {
@@ -190,13 +210,16 @@ void MainWindow::fitNormalOuterSize() {
     // the normal state only once it has put the window back in it (a maximised frame differs).
     // Only the size the normal placement came back with, or this fit's own, is fitted: a size
     // anyone else gave the window meanwhile stays.
-    const QSize wanted(kNormalWidth, kNormalHeight);
-    if (size() != wanted && size() != m_normalOuterClient) return;
-    const QSize outer = frameGeometry().size();
-    if (outer == wanted || outer == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
+    // On a screen too small for it the normal size is as much of it as the screen has room for.
+    if (size() != QSize(kNormalWidth, kNormalHeight) && size() != m_normalOuterClient) return;
+    const QRect available = platform::availableArea(this);
+    const QSize wanted = QSize(kNormalWidth, kNormalHeight).boundedTo(available.size());
+    const QRect frame = frameGeometry();
+    const QRect placed = platform::frameWithin(QRect(frame.topLeft(), wanted), available);
+    if (frame == placed || frame.size() == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
     ++m_normalOuterFits;
-    m_normalOuterClient = size() + wanted - outer;
-    resize(m_normalOuterClient);
+    m_normalOuterClient = size() + wanted - frame.size();
+    platform::placeFrame(this, placed);
 }
 
 void MainWindow::layoutUnits() {
@@ -216,6 +239,7 @@ void MainWindow::layoutUnits() {
     keep.pin = m_pinButton->geometry();
     keep.history = m_historyButton->geometry();
     keep.channelList = m_channelList->geometry();
+    keep.channelList.setWidth(channelListWidth());  // the skin may have changed the face
     const RowLayout r = rowLayout(W, B, keep);
     m_btPlaylist->setGeometry(r.btPlaylist);
     m_addressBox->setGeometry(r.addressBox);
@@ -227,6 +251,8 @@ void MainWindow::layoutUnits() {
     m_pinButton->setGeometry(r.pin);
     m_historyButton->setGeometry(r.history);
     m_channelList->setGeometry(r.channelList);
+    m_hintLabel->setGeometry(
+        hintLabelRect(size(), B, QRect(kHintLeft, kHintTop, kHintWidth, kHintHeight)));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -251,14 +277,15 @@ void MainWindow::trayEvent(int kind) {
     }
     setPinned(true);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // The normal placement's size, centred; on a screen too small for it, as much as fits.
+    const QRect restored =
+        platform::frameCentredIn(QSize(kNormalWidth, kNormalHeight), platform::availableArea(this));
+    platform::placeFrame(this, restored);
     showNormal();
     raise();
     activateWindow();
+    // The frame around the window is known for sure only once the window manager has put it back.
+    platform::placeFrameWhileFraming(this, restored);
 }
 
 void MainWindow::setAlwaysOnTop(bool on) {

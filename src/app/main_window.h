@@ -101,6 +101,7 @@ private:
     void createUnits();
     void createTray();
     void layoutUnits();
+    int channelListWidth() const;
     void beginNormalOuterSize();
     void fitNormalOuterSize();
     void showAbout();

@@ -16,7 +16,7 @@ tavoli_ui_library(tavoli_app_ui
 target_link_libraries(tavoli_app_ui PUBLIC
     Qt6::Widgets Qt6::WebEngineWidgets
     tavoli_config tavoli_web tavoli_regex tavoli_update tavoli_play tavoli_page tavoli_skin
-    tavoli_desktop tavoli_quit_signals tavoli_torrent tavoli_history tavoli_history_ui
+    tavoli_desktop tavoli_screen_placement tavoli_quit_signals tavoli_torrent tavoli_history tavoli_history_ui
     tavoli_catalogue_core tavoli_catalogue_ui tavoli_command_line)
 
 add_executable(tavoli main.cpp)

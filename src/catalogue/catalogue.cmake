@@ -19,5 +19,6 @@ if(NOT TAVOLI_CORE_ONLY)
         ${CMAKE_CURRENT_LIST_DIR}/cell_text.cpp
         ${CMAKE_CURRENT_LIST_DIR}/film_list_window.cpp
         ${CMAKE_CURRENT_LIST_DIR}/page_number_model.cpp)
-    target_link_libraries(tavoli_catalogue_ui PUBLIC tavoli_catalogue_core Qt6::Widgets tavoli_skin tavoli_pick_list)
+    target_link_libraries(tavoli_catalogue_ui PUBLIC tavoli_catalogue_core Qt6::Widgets tavoli_skin tavoli_pick_list
+        PRIVATE tavoli_screen_placement)
 endif()

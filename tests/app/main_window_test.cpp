@@ -1,6 +1,9 @@
 // The main window: its units, the layout on resize, the tray, the update check at
 // start-up and the way out.
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,7 +116,13 @@ private slots:
         if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
         if (auto* combo = qobject_cast<QComboBox*>(w)) QCOMPARE(combo->currentText(), text);
         if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), text);
-        if (geometry.isValid()) QCOMPARE(w->geometry(), geometry);  // form geometry, before any layout
+        if (name == QStringLiteral("组合框2")) {  // at its form place, as wide as its texts need
+            QCOMPARE(w->geometry().topLeft(), geometry.topLeft());
+            QCOMPARE(w->height(), geometry.height());
+            QVERIFY(w->width() >= geometry.width());
+        } else if (geometry.isValid()) {
+            QCOMPARE(w->geometry(), geometry);  // form geometry, before any layout
+        }
         QCOMPARE(w->isVisibleTo(m_window), shown);
     }
 
@@ -161,15 +170,19 @@ private slots:
 
     void layoutFollowsTheOuterWidth_data() {
         QTest::addColumn<int>("W");
+        QTest::addColumn<int>("clientHeight");
         QTest::addColumn<int>("addressWidth");
         QTest::addColumn<int>("playLeft");
         QTest::addColumn<int>("buttonWidth");
         QTest::addColumn<int>("channelLeft");
-        QTest::newRow("W=1000") << 1000 << 376 << 400 << 61 << 893;
-        QTest::newRow("W=700") << 700 << 263 << 280 << 42 << 625;
+        QTest::addColumn<bool>("hintKeepsItsPlace");
+        QTest::newRow("W=1000") << 1000 << 660 << 376 << 400 << 61 << 893 << true;
+        QTest::newRow("W=700") << 700 << 600 << 263 << 280 << 42 << 625 << false;
     }
     void layoutFollowsTheOuterWidth() {
         QFETCH(int, W);
+        QFETCH(int, clientHeight);
+        QFETCH(bool, hintKeepsItsPlace);
         QFETCH(int, addressWidth);
         QFETCH(int, playLeft);
         QFETCH(int, buttonWidth);
@@ -179,7 +192,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         const QMargins frame(m_window->frameGeometry().left() - m_window->geometry().left(), 0,
                              m_window->frameGeometry().width() - m_window->width(), 0);
-        m_window->resize(W - frame.right(), 600);  // no window manager: outer size = client size
+        m_window->resize(W - frame.right(), clientHeight);
         QTRY_COMPARE(m_window->frameGeometry().width(), W);
         const int H = m_window->frameGeometry().height();
         auto* content = unit<QWebEngineView>("网络电视2");
@@ -191,10 +204,59 @@ private slots:
         QCOMPARE(unit<QPushButton>("BT")->geometry().width(), buttonWidth);
         QCOMPARE(unit<QPushButton>("BT")->geometry().height(), 24);
         QCOMPARE(unit<QPushButton>("播放列表按钮")->x(), int(0.823 * W));
-        QCOMPARE(unit<QComboBox>("组合框2")->geometry(), QRect(channelLeft, B + 25, 88, 26));
-        // The hint and the player browser keep their places.
-        QCOMPARE(unit<QLabel>("标签1")->geometry(), QRect(288, 568, 416, 24));
+        auto* channels = unit<QComboBox>("组合框2");
+        QCOMPARE(channels->geometry().topLeft(), QPoint(channelLeft, B + 25));
+        QCOMPARE(channels->height(), 26);
+        // The player browser keeps its place; the hint too, where it lies above 组合框1, and
+        // otherwise it sits right above it.
         QCOMPARE(unit<QWebEngineView>("网络电视")->geometry(), QRect(64, 120, 248, 144));
+        QCOMPARE(B + 1 >= 568 + 24, hintKeepsItsPlace);
+        QCOMPARE(unit<QLabel>("标签1")->geometry(),
+                 hintKeepsItsPlace ? QRect(288, 568, 416, 24) : QRect(288, B + 1 - 24, 416, 24));
+    }
+
+    // Every channel's text shows whole in 组合框2, in the skin's face.
+    void channelListShowsItsTextsWhole() {
+        openWindow();
+        m_program->startUp();
+        m_window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto* channels = unit<QComboBox>("组合框2");
+        QVERIFY(!m_window->styleSheet().isEmpty());
+        for (int i = 0; i < channels->count(); ++i) {
+            channels->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(channels);
+            option.currentText = channels->currentText();
+            const QRect field = channels->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, channels);
+            const int textWidth = channels->fontMetrics().horizontalAdvance(channels->itemText(i));
+            QVERIFY2(textWidth <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(channels->itemText(i)).arg(textWidth).arg(field.width())));
+        }
+        // Wholly inside the window.
+        QVERIFY(m_window->rect().contains(channels->geometry()));
+    }
+
+    // Tab goes through the units as they stand: the BT playlist above the row, then the row
+    // from left to right, B T between 电影搜索 and the watch switch.
+    void tabFollowsTheLayout() {
+        openWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_window->addressBox()->setFocus();
+        QStringList order{m_window->addressBox()->objectName()};
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮",
+                                     "组合框2"}));
+        m_window->addressBox()->setFocus();
+        QTest::keyClick(m_window->addressBox(), Qt::Key_Backtab);
+        QWidget* before = QApplication::focusWidget();
+        while (before && before->parentWidget() != m_window) before = before->parentWidget();
+        QCOMPARE(before, static_cast<QWidget*>(unit<QComboBox>("组合框1")));
     }
 
     void withoutATrayMinimisingKeepsTheWindow() {
