@@ -195,7 +195,10 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::beginNormalOuterSize() {
-    if (m_normalOuterStarted || !isVisible() || windowState() != Qt::WindowNoState) return;
+    if (!isVisible() || windowState() != Qt::WindowNoState) return;
+    // Every time the window is back in its normal placement it lies within the screen.
+    platform::placeWithinScreenWhileFraming(this);
+    if (m_normalOuterStarted) return;
     m_normalOuterStarted = true;
     m_normalOuterUntil = QDeadlineTimer(kNormalOuterSettleMs);
     // The frame may change without the window changing size; look again while it settles.
@@ -214,7 +217,7 @@ void MainWindow::fitNormalOuterSize() {
     if (size() != QSize(kNormalWidth, kNormalHeight) && size() != m_normalOuterClient) return;
     const QRect available = platform::availableArea(this);
     const QSize wanted = QSize(kNormalWidth, kNormalHeight).boundedTo(available.size());
-    const QRect frame = frameGeometry();
+    const QRect frame = platform::outerFrame(this);
     const QRect placed = platform::frameWithin(QRect(frame.topLeft(), wanted), available);
     if (frame == placed || frame.size() == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
     ++m_normalOuterFits;

@@ -1,19 +1,71 @@
 #include "platform/screen_placement.h"
 
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 namespace {
 
 // Shows arrive before the window manager has put its frame around the window; the frame's
-// size is known only later, so the placement is looked at again while it settles.
-constexpr int kFrameSettleMs[] = {100, 400, 1000};
+// size is known only later, and on a busy desktop it may take a while. For this long after a
+// show, and after each move or change of size the window manager makes meanwhile, the placement
+// is looked at again; also at these times, in case the frame arrives without either.
+constexpr int kFrameSettleMs = 2500;
+constexpr int kFrameLookMs[] = {100, 400, 1000, 2000};
+constexpr int kMostPlacings = 8;  // a window manager that will not have it gets its way
+
+// Gives a window a frame (the one wanted, or one within the screen) while it settles, then goes.
+class FramePlacer : public QObject {
+public:
+    FramePlacer(QWidget* window, std::optional<QRect> wanted)
+        : QObject(window), m_window(window), m_wanted(wanted), m_until(kFrameSettleMs) {
+        // Not from inside the event that asked for this: the window's filters may be running.
+        QTimer::singleShot(0, this, [this] {
+            m_window->installEventFilter(this);
+            place();
+        });
+        for (int ms : kFrameLookMs) QTimer::singleShot(ms, this, [this] { place(); });
+        m_end.setSingleShot(true);
+        connect(&m_end, &QTimer::timeout, this, &QObject::deleteLater);
+        m_end.start(kFrameSettleMs);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            m_until = QDeadlineTimer(kFrameSettleMs);
+            m_end.start(kFrameSettleMs);
+            QTimer::singleShot(0, this, [this] { place(); });  // once Qt has taken the new frame in
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place() {
+        if (m_until.hasExpired() || m_placings >= kMostPlacings) return;
+        if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState) return;
+        const QRect frame = outerFrame(m_window);
+        const QRect available = availableArea(m_window);
+        const QRect wanted = frameWithin(m_wanted.value_or(frame), available);
+        if (frame == wanted) return;
+        ++m_placings;
+        placeFrame(m_window, wanted);
+    }
+
+    QWidget* m_window;
+    std::optional<QRect> m_wanted;
+    QDeadlineTimer m_until;
+    QTimer m_end;
+    int m_placings = 0;
+};
 
 class ScreenKeeper : public QObject {
 public:
@@ -53,43 +105,38 @@ QRect availableArea(const QWidget* window) {
     return screen ? screen->availableGeometry() : QRect();
 }
 
+QRect outerFrame(const QWidget* window) {
+    // The native window knows the frame the window manager put around it as soon as it has; the
+    // widget learns of it only with its next move.
+    const QWindow* handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
 void placeFrame(QWidget* window, const QRect& wanted) {
-    const QRect frame = window->frameGeometry();
-    if (wanted.size() != frame.size()) {
-        const QSize client = window->size() + wanted.size() - frame.size();
-        // A window of a fixed size gives way only where the screen is too small for it.
-        window->setMinimumSize(window->minimumSize().boundedTo(client));
-        window->resize(client);
-    }
-    // A top-level window's position is its frame's.
-    if (wanted.topLeft() != frame.topLeft()) window->move(wanted.topLeft());
+    const QRect frame = outerFrame(window);
+    const QRect client = window->geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect wantedClient = wanted.marginsRemoved(margins);
+    // A window of a fixed size gives way only where the screen is too small for it.
+    window->setMinimumSize(window->minimumSize().boundedTo(wantedClient.size()));
+    if (wantedClient != client) window->setGeometry(wantedClient);
 }
 
 void placeWithinScreen(QWidget* window) {
     if (!window->isVisible() || window->isMaximized() || window->isFullScreen() || window->isMinimized())
         return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = outerFrame(window);
     const QRect wanted = frameWithin(frame, availableArea(window));
     if (wanted != frame) placeFrame(window, wanted);
 }
 
 void placeWithinScreenWhileFraming(QWidget* window) {
-    const QPointer<QWidget> guarded(window);
-    auto place = [guarded] {
-        if (guarded) placeWithinScreen(guarded);
-    };
-    QTimer::singleShot(0, window, place);
-    for (int ms : kFrameSettleMs) QTimer::singleShot(ms, window, place);
+    new FramePlacer(window, std::nullopt);
 }
 
 void placeFrameWhileFraming(QWidget* window, const QRect& wanted) {
-    const QPointer<QWidget> guarded(window);
-    auto place = [guarded, wanted] {
-        if (!guarded || !guarded->isVisible() || guarded->windowState() != Qt::WindowNoState) return;
-        if (guarded->frameGeometry() != wanted) placeFrame(guarded, wanted);
-    };
-    place();
-    for (int ms : kFrameSettleMs) QTimer::singleShot(ms, window, place);
+    new FramePlacer(window, wanted);
 }
 
 void keepWithinScreen(QWidget* window) {

@@ -17,6 +17,9 @@ QRect frameCentredIn(const QSize& outer, const QRect& available);
 // The available area of the screen the window is on.
 QRect availableArea(const QWidget* window);
 
+// The window on the screen, the window manager's frame included.
+QRect outerFrame(const QWidget* window);
+
 // Gives a top-level window the frame wanted (outer geometry, the window manager's frame
 // included), as far as the frame is known now.
 void placeFrame(QWidget* window, const QRect& wanted);
