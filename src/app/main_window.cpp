@@ -102,6 +102,7 @@ void MainWindow::createUnits() {
     m_btPlaylist->setAccessibleName(QStringLiteral("BT播放列表"));
     m_btPlaylist->setEditable(true);
     m_btPlaylist->lineEdit()->setReadOnly(true);
+    m_btPlaylist->lineEdit()->setAccessibleName(m_btPlaylist->accessibleName());
     m_btPlaylist->setInsertPolicy(QComboBox::NoInsert);
     m_btPlaylist->setGeometry(0, 592, 1008, 20);
     m_btPlaylist->setEditText(QString::fromUtf8(kPlaylistText));

@@ -99,6 +99,7 @@ void FilmListWindow::createUnits() {
     m_pageNumbers->setObjectName(QStringLiteral("组合框1"));
     m_pageNumbers->setAccessibleName(QStringLiteral("页码"));
     m_pageNumbers->setEditable(true);
+    m_pageNumbers->lineEdit()->setAccessibleName(m_pageNumbers->accessibleName());
     m_pageNumbers->setInsertPolicy(QComboBox::NoInsert);
     m_pageNumbers->setDuplicatesEnabled(true);  // Return then looks nothing up among the items
     m_pageNumbers->setCompleter(nullptr);
