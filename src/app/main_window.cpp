@@ -118,7 +118,6 @@ void MainWindow::createUnits() {
     m_channelList->setObjectName(QStringLiteral("组合框2"));
     m_channelList->setAccessibleName(QStringLiteral("频道"));
     for (const char* channel : kChannels) m_channelList->addItem(QString::fromUtf8(channel));
-    m_channelList->setSizeAdjustPolicy(QComboBox::AdjustToContents);  // its texts shown whole
     m_channelList->setGeometry(928, 608, channelListWidth(), 26);
 
     m_hintLabel = new QLabel(QString::fromUtf8(kHint), this);

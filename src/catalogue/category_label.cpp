@@ -48,7 +48,7 @@ CategoryLabel::CategoryLabel(const QString& text, QWidget* parent) : QLabel(text
     Q_UNUSED(factoryInstalled);
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);  // a click picks the category and leaves the focus where it was
 }
 
 void CategoryLabel::mousePressEvent(QMouseEvent* event) {

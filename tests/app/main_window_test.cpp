@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -211,8 +212,10 @@ private slots:
         // otherwise it sits right above it.
         QCOMPARE(unit<QWebEngineView>("网络电视")->geometry(), QRect(64, 120, 248, 144));
         QCOMPARE(B + 1 >= 568 + 24, hintKeepsItsPlace);
+        // (and left, where the window is narrower than its right end).
+        const int hintLeft = std::min(288, m_window->width() - 416);
         QCOMPARE(unit<QLabel>("标签1")->geometry(),
-                 hintKeepsItsPlace ? QRect(288, 568, 416, 24) : QRect(288, B + 1 - 24, 416, 24));
+                 hintKeepsItsPlace ? QRect(288, 568, 416, 24) : QRect(hintLeft, B + 1 - 24, 416, 24));
     }
 
     // Every channel's text shows whole in 组合框2, in the skin's face.

@@ -215,7 +215,8 @@ private slots:
         QVERIFY(window.isVisible());
         QVERIFY(played.isEmpty());
 
-        QTest::keyClick(list, Qt::Key_End);
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentItem(), list->topLevelItem(1));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_VERIFY(!window.isVisible());
