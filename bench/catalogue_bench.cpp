@@ -8,15 +8,25 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
-#include "catalogue/catalogue_controller.h"
-#include "catalogue/catalogue_state.h"
-#include "catalogue/catalogue_view.h"
-#include "catalogue/film_list_window.h"
-#include "catalogue/listing_fixtures.h"
+#include "catalogue/listing/catalogue_controller.h"
+#include "catalogue/listing/catalogue_state.h"
+#include "catalogue/listing/catalogue_view.h"
+#include "catalogue/film_list/film_list_window.h"
+#include "catalogue/listing/listing_fixtures.h"
 #include "demo_site/demo_site.h"
-#include "page/regex_object.h"
+#include "page/regex/regex_object.h"
 #include "web/fetch_hooks.h"
 #include "web/page_fetch.h"
+
+using film_list::FilmListHost;
+using film_list::FilmListWindow;
+using listing::CatalogueController;
+using listing::CatalogueState;
+using listing::CatalogueView;
+using listing::CategoryEntry;
+using listing::CategoryTable;
+using listing::FilmRecord;
+using regex::RegexObject;
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "config/endpoints.h"
-#include "platform/rendering.h"
+#include "app/config/endpoints.h"
+#include "platform/desktop/rendering.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ private:
 
 int main(int argc, char* argv[]) {
     const bool threeViews = argc > 1 && std::strcmp(argv[1], "--three") == 0;
-    platform::chooseRenderingForThisMachine();
+    desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     FloorWindow window(config::ReadEndpoints(), threeViews);

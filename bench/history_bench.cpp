@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/history_store.h"
-#include "catalogue/history_window.h"
+#include "catalogue/history/history_store.h"
+#include "catalogue/history_window/history_window.h"
 #include "web/encoding.h"
+
+using history::HistoryStore;
+using history_window::HistoryWindow;
 
 namespace {
 

@@ -28,12 +28,15 @@
 #include <memory>
 #include <sstream>
 
-#include "app/main_window.h"
-#include "app/play_controller.h"
-#include "app/program.h"
+#include "app/shell/main_window.h"
+#include "app/shell/play_controller.h"
+#include "app/shell/program.h"
 #include "demo_site/demo_site.h"
-#include "platform/rendering.h"
+#include "platform/desktop/rendering.h"
 #include "web/fetch_hooks.h"
+
+using shell::MainWindow;
+using shell::Program;
 
 namespace {
 
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", home.path().toUtf8() + "/.config");
     qputenv("XDG_DATA_HOME", home.path().toUtf8() + "/.local/share");
     // Drawn as the program draws itself on this machine.
-    platform::chooseRenderingForThisMachine();
+    desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     web::setEventPump([] { QCoreApplication::processEvents(); });

@@ -8,8 +8,10 @@
 #include <regex>
 #include <string>
 
-#include "page/regex_object.h"
-#include "regex/regex_listing_page.h"
+#include "page/regex/regex_object.h"
+#include "page/regex/regex_listing_page.h"
+
+using regex::RegexObject;
 
 namespace {
 

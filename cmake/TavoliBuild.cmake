@@ -11,14 +11,24 @@ set(TAVOLI_CORE_TARGETS "" CACHE INTERNAL "")
 # A library that must never reach Qt Widgets. Without the Widgets include paths a
 # stray #include <QWidget> fails to compile; tavoli_check_core_targets() also fails
 # the configure step when one of these links Widgets, directly or through another target.
+# QT marks one that links Qt Core (and perhaps Network or WebEngine Core): its QObjects get moc.
 function(tavoli_core_library name)
-    add_library(${name} STATIC ${ARGN})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    cmake_parse_arguments(PARSE_ARGV 1 lib "QT;INTERFACE" "" "")
+    if(lib_INTERFACE)
+        add_library(${name} INTERFACE ${lib_UNPARSED_ARGUMENTS})
+        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    else()
+        add_library(${name} STATIC ${lib_UNPARSED_ARGUMENTS})
+        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+        target_compile_options(${name} PRIVATE -Wall -Wextra)
+        if(lib_QT)
+            set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        endif()
+    endif()
     set(TAVOLI_CORE_TARGETS ${TAVOLI_CORE_TARGETS} ${name} CACHE INTERNAL "")
 endfunction()
 
-# A library of windows and other Qt code.
+# A library of windows and other Qt Widgets code.
 function(tavoli_ui_library name)
     add_library(${name} STATIC ${ARGN})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -1,7 +1,7 @@
 #pragma once
 // The program's five outside addresses pointed at an in-process demo site, for tests that build
 // the program themselves instead of steering it through the environment.
-#include "config/endpoints.h"
+#include "app/config/endpoints.h"
 #include "demo_site/demo_site.h"
 
 namespace testsupport {

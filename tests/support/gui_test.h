@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "platform/font_substitutions.h"
-#include "platform/qt_translations.h"
+#include "platform/desktop/font_substitutions.h"
+#include "platform/desktop/qt_translations.h"
 #include "web/fetch_hooks.h"
 
 namespace testsupport {
@@ -53,8 +53,8 @@ inline void whenReady(QObject* owner, std::function<bool()> ready, std::function
         testsupport::isolateHome(home);                               \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   \
         QApplication app(argc, argv);                                 \
-        platform::installQtChineseTranslations();                     \
-        platform::substituteChineseFaces();                           \
+        desktop::installQtChineseTranslations();                     \
+        desktop::substituteChineseFaces();                           \
         web::setEventPump([] { QCoreApplication::processEvents(); }); \
         int result = 0;                                               \
         {                                                             \

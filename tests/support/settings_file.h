@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "config/endpoints.h"
+#include "app/config/endpoints.h"
 
 namespace testsupport {
 

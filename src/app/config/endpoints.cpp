@@ -1,0 +1,35 @@
+#include "app/config/endpoints.h"
+
+#include <cstdlib>
+
+#include "app/config/build_config.h"
+#include "app/config/settings_file.h"
+
+namespace config {
+namespace {
+
+// The settings file, read once per run: the program reads its configuration at start-up.
+const SettingsFileAddresses& settingsFile() {
+    static const SettingsFileAddresses addresses = readSettingsFile(settingsFilePath());
+    return addresses;
+}
+
+}  // namespace
+
+Endpoints BuildDefaults() {
+    return {TAVOLI_DEFAULT_CATALOGUE_BASE, TAVOLI_DEFAULT_PLAYER_PAGE, TAVOLI_DEFAULT_MAKER_SITE,
+            TAVOLI_DEFAULT_CLOUD_PAGE, TAVOLI_DEFAULT_DOWNLOAD_PAGE};
+}
+
+Endpoints ReadEndpoints() {
+    const SettingsFileAddresses& file = settingsFile();
+    return {
+        chooseAddress(std::getenv("TAVOLI_CATALOGUE_BASE"), file.catalogueBase,
+                      TAVOLI_DEFAULT_CATALOGUE_BASE),
+        chooseAddress(std::getenv("TAVOLI_PLAYER_PAGE"), file.playerPage, TAVOLI_DEFAULT_PLAYER_PAGE),
+        chooseAddress(std::getenv("TAVOLI_MAKER_SITE"), file.makerSite, TAVOLI_DEFAULT_MAKER_SITE),
+        chooseAddress(std::getenv("TAVOLI_CLOUD_PAGE"), file.cloudPage, TAVOLI_DEFAULT_CLOUD_PAGE),
+        chooseAddress(std::getenv("TAVOLI_DOWNLOAD_PAGE"), file.downloadPage, TAVOLI_DEFAULT_DOWNLOAD_PAGE)};
+}
+
+}  // namespace config

@@ -1,0 +1,97 @@
+#include "app/config/settings_file.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace config {
+namespace {
+
+// A settings file is a few lines; anything bigger is not one.
+constexpr std::uintmax_t kMaxFileSize = 64 * 1024;
+
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<std::string>* slotFor(SettingsFileAddresses& addresses, std::string_view key) {
+    if (key == "catalogue_base") return &addresses.catalogueBase;
+    if (key == "player_page") return &addresses.playerPage;
+    if (key == "maker_site") return &addresses.makerSite;
+    if (key == "cloud_page") return &addresses.cloudPage;
+    if (key == "download_page") return &addresses.downloadPage;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string settingsFilePath() {
+    std::filesystem::path base;
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    if (configHome && std::filesystem::path(configHome).is_absolute()) {
+        base = configHome;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        return {};
+    }
+    return (base / "tavoli" / "tavoli.conf").string();
+}
+
+SettingsFileAddresses parseSettingsText(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark some editors add
+    SettingsFileAddresses addresses;
+    bool inAddresses = false;
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+
+        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+        if (line.front() == '[') {
+            inAddresses = line == "[addresses]";
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inAddresses || equals == std::string_view::npos) continue;
+        std::optional<std::string>* slot = slotFor(addresses, trimmed(line.substr(0, equals)));
+        if (!slot) continue;
+        std::string_view value = trimmed(line.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.empty())
+            slot->reset();
+        else
+            *slot = std::string(value);
+    }
+    return addresses;
+}
+
+SettingsFileAddresses readSettingsFile(const std::string& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    // Checked first: opening a pipe would wait for a writer, and a folder reads as nothing.
+    if (!std::filesystem::is_regular_file(path, error) || error) return {};
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxFileSize) return {};
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return {};
+    std::string text(static_cast<size_t>(size), '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(file.gcount()));
+    return parseSettingsText(text);
+}
+
+std::string chooseAddress(const char* environmentValue, const std::optional<std::string>& fileValue,
+                          const char* buildDefault) {
+    if (environmentValue && *environmentValue) return environmentValue;
+    if (fileValue) return *fileValue;
+    return buildDefault;
+}
+
+}  // namespace config

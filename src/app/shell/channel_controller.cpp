@@ -1,0 +1,84 @@
+#include "app/shell/channel_controller.h"
+
+#include <string>
+
+#include "app/session/main_view.h"
+#include "catalogue/film_list/film_list_window.h"
+
+using film_list::FilmListHost;
+using film_list::FilmListWindow;
+using session::BrowserView;
+using session::WindowView;
+
+namespace shell {
+
+namespace {
+
+struct Channel {
+    const char* itemText;
+    const char* path;
+};
+
+// In the order they are compared; "爱奇艺 " really ends with a space.
+const Channel kChannelPages[] = {
+    {"电视直播", "/tv/tv.html"},
+    {"uusee直播", "/tv/uusee1.html"},
+    {"凤凰视频", "/tv/fhsp1.html"},
+    {"酷狗音乐", "/tv/kgyy1.html"},
+    {"在线电台", "/tv/wldt1.html"},
+    {"爱奇艺 ", "/tv/qyzx1.html"},
+    {"留言", "/book"},
+};
+
+}  // namespace
+
+const char* ChannelPagePath(const std::string& itemText) {
+    for (const Channel& channel : kChannelPages)
+        if (itemText == channel.itemText) return channel.path;
+    return nullptr;
+}
+
+ChannelController::ChannelController(BrowserView& browsers, WindowView& window, config::Endpoints endpoints,
+                                     std::function<void()> switchClipboardWatchOn)
+    : m_browsers(browsers),
+      m_window(window),
+      m_endpoints(std::move(endpoints)),
+      m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
+    m_catalogue.catalogueBase = m_endpoints.catalogueBase;
+}
+
+void ChannelController::chooseChannel(const QString& itemText) {
+    const char* path = ChannelPagePath(itemText.toStdString());
+    if (!path) return;
+    m_browsers.setPlayerBrowserShown(false);
+    m_browsers.setContentBrowserShown(true);
+    // Reloading the player page stops whatever film was playing there.
+    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
+    m_browsers.navigateContentBrowser(m_endpoints.makerSite + path);
+}
+
+void ChannelController::togglePin() {
+    m_window.setPinned(!m_window.isPinned());
+}
+
+void ChannelController::parkSideBrowser() {
+    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
+    m_browsers.setSideBrowserShown(false);
+}
+
+void ChannelController::searchFilms() {
+    // A pinned main window would cover the film list it opens.
+    m_window.setPinned(false);
+    FilmListHost host;
+    host.switchClipboardWatchOn = [this] {
+        if (m_switchClipboardWatchOn) m_switchClipboardWatchOn();
+    };
+    host.unpinMainWindow = [this] { m_window.setPinned(false); };
+    host.parkSideBrowser = [this] { parkSideBrowser(); };
+    FilmListWindow films(m_catalogue, m_listingRegex, m_filmPageRegex, std::move(host),
+                         m_window.dialogParent());
+    films.exec();
+    parkSideBrowser();
+}
+
+}  // namespace shell

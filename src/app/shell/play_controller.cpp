@@ -1,0 +1,102 @@
+#include "app/shell/play_controller.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include "app/shell/clipboard_watch.h"
+#include "app/shell/copy_prompt.h"
+#include "app/session/main_view.h"
+#include "app/session/player_session.h"
+#include "catalogue/history_window/history_window.h"
+#include "platform/qt_text/qt_text.h"
+
+using history::HistoryStore;
+using history_window::HistoryWindow;
+using qt_text::toGbk;
+using session::MainView;
+using session::PlayRequest;
+using session::PlayerSession;
+
+namespace shell {
+
+PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
+                               HistoryStore& history, config::Endpoints endpoints)
+    : m_addressBox(units.addressBox),
+      m_view(view),
+      m_session(session),
+      m_history(history),
+      m_endpoints(std::move(endpoints)) {
+    m_watch = new ClipboardWatch(units.monitorButton, units.clipboardCopy, units.clipboardTimer, this);
+    connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
+    connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
+    connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);
+    m_addressBox->installEventFilter(this);
+}
+
+PlayController::~PlayController() {
+    if (m_prompt) delete m_prompt.data();
+}
+
+void PlayController::playAddressBox() {
+    // The text is taken now, as the user asks; the play keeps it whatever the box shows later.
+    m_session.request(PlayRequest::rules(m_view.addressText()));
+}
+
+void PlayController::switchPlayerMode() {
+    m_session.request(PlayRequest::switchMode());
+}
+
+void PlayController::openHistoryWindow() {
+    HistoryWindow window(
+        m_history, [this](const std::string& address) { m_session.request(PlayRequest::rules(address)); },
+        m_view.dialogParent());
+    window.exec();
+    parkSideBrowser();
+}
+
+CopyPrompt* PlayController::copyPrompt() const {
+    return m_prompt.data();
+}
+
+void PlayController::setClipboardWatch(bool on) {
+    m_watch->setOn(on);
+}
+
+void PlayController::parkSideBrowser() {
+    m_view.navigateSideBrowser(m_endpoints.cloudPage);
+    m_view.setSideBrowserShown(false);
+}
+
+bool PlayController::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_addressBox && event->type() == QEvent::FocusIn) {
+        auto* focus = static_cast<QFocusEvent*>(event);
+        // Closing the box's own context menu gives the focus back without it having left.
+        if (focus->reason() != Qt::PopupFocusReason && !m_session.busy()) {
+            m_addressBox->clear();
+            m_addressBox->setText(m_watch->clipboardText());
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlayController::offerToPlay() {
+    // A prompt already open stays the only one.
+    if (m_prompt) return;
+    m_prompt = new CopyPrompt(m_view.dialogParent());
+    connect(m_prompt, &CopyPrompt::playRequested, this, &PlayController::playFromPrompt);
+    m_prompt->show();
+}
+
+void PlayController::playFromPrompt() {
+    // The address is the clipboard text of this moment; the window steps run when the play
+    // gets its turn, so they do not disturb a play still waiting for the page.
+    const std::string address = toGbk(m_watch->clipboardText());
+    m_session.request(PlayRequest::rules(address, [this] {
+        m_view.setPlaylistCaption(QStringLiteral("BT播放列表……") + QString(8, QLatin1Char(' ')));
+        m_view.bringToFront();
+        parkSideBrowser();
+    }));
+}
+
+}  // namespace shell

@@ -1,0 +1,65 @@
+#pragma once
+// The ways into a play from the main window: 播放 and Enter in 地址 play the address the
+// box holds at that moment, the copy prompt plays a copied address, a double click in the
+// history window replays one. Each becomes a request to the player session. Also here:
+// 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
+#include <QObject>
+#include <QPointer>
+
+#include "app/config/endpoints.h"
+
+namespace history { class HistoryStore; }
+namespace session { class MainView; }
+namespace session { class PlayerSession; }
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace shell {
+
+class ClipboardWatch;
+class CopyPrompt;
+
+// The units of the main window this controller listens to.
+struct PlayUnits {
+    QLineEdit* addressBox;       // 地址
+    QPushButton* monitorButton;  // 监控
+    QLineEdit* clipboardCopy;    // 复制2
+    QTimer* clipboardTimer;      // 时钟2
+};
+
+class PlayController : public QObject {
+    Q_OBJECT
+public:
+    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history,
+                   config::Endpoints endpoints);
+    ~PlayController() override;
+
+    void playAddressBox();     // 播放 or Enter in 地址
+    void switchPlayerMode();   // CMp模式
+    void openHistoryWindow();  // 播放列表按钮
+    void setClipboardWatch(bool on);
+
+    ClipboardWatch& clipboardWatch() { return *m_watch; }
+    // The copy prompt while it is open, otherwise null.
+    CopyPrompt* copyPrompt() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void offerToPlay();
+    void playFromPrompt();
+    void parkSideBrowser();
+
+    QLineEdit* m_addressBox;
+    session::MainView& m_view;
+    session::PlayerSession& m_session;
+    history::HistoryStore& m_history;
+    const config::Endpoints m_endpoints;
+    ClipboardWatch* m_watch;
+    QPointer<CopyPrompt> m_prompt;
+};
+
+}  // namespace shell

@@ -1,0 +1,105 @@
+#include "app/shell/program.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWebEngineView>
+
+#include "app/shell/channel_controller.h"
+#include "app/shell/dialogs.h"
+#include "app/logging/logging.h"
+#include "app/shell/main_window.h"
+#include "app/shell/play_controller.h"
+#include "app/session/player_session.h"
+#include "app/shell/torrent_controller.h"
+#include "app/update/update_check.h"
+#include "page/skin/skin.h"
+#include "platform/desktop/desktop_launcher.h"
+#include "platform/qt_text/qt_text.h"
+#include "web/page_fetch.h"
+
+using history::DefaultHistoryPath;
+using qt_text::fromGbk;
+using session::PlayRequest;
+using session::PlayerSession;
+using skin::applySkin;
+using update::FindNewerVersion;
+using update::UpdateQuestionText;
+
+namespace shell {
+
+Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)) {
+    m_window = std::make_unique<MainWindow>(m_endpoints);
+    MainWindow& w = *m_window;
+    m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
+    m_play = std::make_unique<PlayController>(
+        PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
+        m_history, m_endpoints);
+    m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
+    m_channels =
+        std::make_unique<ChannelController>(w, w, m_endpoints, [this] { m_play->setClipboardWatch(true); });
+    connectUnits();
+}
+
+Program::~Program() = default;
+
+void Program::connectUnits() {
+    MainWindow& w = *m_window;
+    connect(w.playButton(), &QPushButton::clicked, m_play.get(), &PlayController::playAddressBox);
+    connect(w.modeButton(), &QPushButton::clicked, m_play.get(), &PlayController::switchPlayerMode);
+    connect(w.historyButton(), &QPushButton::clicked, m_play.get(), &PlayController::openHistoryWindow);
+    connect(w.btButton(), &QPushButton::clicked, m_torrents.get(), &TorrentController::chooseAndPlay);
+    connect(&w, &MainWindow::playlistFileChosen, m_torrents.get(), &TorrentController::playFile);
+    connect(&w, &MainWindow::fileDropped, m_torrents.get(), &TorrentController::fileDropped);
+    connect(w.channelList(), &QComboBox::textActivated, m_channels.get(), &ChannelController::chooseChannel);
+    connect(w.pinButton(), &QPushButton::clicked, m_channels.get(), &ChannelController::togglePin);
+    connect(w.filmButton(), &QPushButton::clicked, m_channels.get(), &ChannelController::searchFilms);
+
+    auto browserLoaded = [this](bool) {
+        if (++m_browsersLoaded == 2) reportReadyIfDone();
+    };
+    connect(w.playerBrowser(), &QWebEngineView::loadFinished, this, browserLoaded, Qt::SingleShotConnection);
+    connect(w.contentBrowser(), &QWebEngineView::loadFinished, this, browserLoaded, Qt::SingleShotConnection);
+}
+
+void Program::startUp() {
+    // 1 and 10: the update check keeps its own regex object for the length of the check.
+    m_window->acceptDroppedFiles();    // 2: dropped torrent files
+    m_play->setClipboardWatch(false);  // 3: the clipboard watch starts off
+    desktop::writeDesktopLauncher();  // 4: failures are ignored
+    m_window->showTrayIcon();          // 5
+    applySkin(m_window.get());         // 6
+    runUpdateCheck();                  // 7
+    m_history.open(DefaultHistoryPath(QCoreApplication::applicationDirPath().toStdString()));  // 8
+    m_session->request(PlayRequest::startPageCheck());                                         // 9
+    m_startUpDone = true;
+    emit startUpFinished();
+    reportReadyIfDone();
+}
+
+void Program::start() {
+    startUp();
+    m_window->openToTheUser();
+}
+
+void Program::reportReadyIfDone() {
+    if (m_startUpDone && m_browsersLoaded >= 2 && !m_readyReported) {
+        m_readyReported = true;
+        qCDebug(startupLog) << "ready";
+        emit ready();
+    }
+}
+
+void Program::runUpdateCheck() {
+    const std::string page = web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
+    const auto version = FindNewerVersion(page);
+    if (!version) return;
+    const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),
+                                       fromGbk(UpdateQuestionText(*version)),
+                                       QMessageBox::Ok | QMessageBox::Cancel};
+    if (MessageBox::show(m_window.get(), question, QStringLiteral("升级吗")) == QMessageBox::Ok)
+        m_window->navigatePlayerBrowser(m_endpoints.downloadPage);
+}
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+#include "app/shell/quitting.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "web/page_fetch.h"
+
+namespace shell {
+
+Quitting::Quitting(QObject* parent) : QObject(parent), m_signals(&web::abortAllFetches) {
+    QCoreApplication::instance()->installEventFilter(this);
+    connect(&m_signals, &quit_signals::QuitSignals::received, this, [] { now(0); });
+}
+
+Quitting::~Quitting() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void Quitting::now(int exitCode) {
+    web::abortAllFetches();
+    QCoreApplication::exit(exitCode);
+}
+
+bool Quitting::eventFilter(QObject* watched, QEvent* event) {
+    // The Quit event comes before the event loops are left; a fetch must not outlast it.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) web::abortAllFetches();
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace shell

@@ -1,0 +1,125 @@
+#include "catalogue/history/history_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "web/encoding.h"
+#include "web/fetch_hooks.h"
+
+using record_file::RecordFile;
+using record_file::RecordLayout;
+
+namespace history {
+
+namespace {
+
+HistoryStore* g_openedLast = nullptr;
+
+// The field names are the file's own, UTF-8 like every text in it.
+const RecordLayout& historyLayout() {
+    static const RecordLayout layout{"history", {kHistoryNameField, kHistoryAddressField}};
+    return layout;
+}
+
+// Program texts end at their first zero byte.
+std::string untilZero(std::string text) {
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos) text.resize(zero);
+    return text;
+}
+
+std::string programText(const std::string& utf8) {
+    return untilZero(web::Utf8ToGbk(utf8));
+}
+
+bool writableDirectory(const std::string& dir) {
+    struct stat info {};
+    return stat(dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && access(dir.c_str(), W_OK) == 0;
+}
+
+std::string userDataDirectory() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/tavoli";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/tavoli";
+    return {};
+}
+
+}  // namespace
+
+std::string DefaultHistoryPath(const std::string& programDirectory) {
+    const std::string dir = programDirectory.empty() ? std::string(".") : programDirectory;
+    if (writableDirectory(dir)) return (std::filesystem::path(dir) / kHistoryFileName).string();
+    const std::string data = userDataDirectory();
+    if (data.empty()) return (std::filesystem::path(dir) / kHistoryFileName).string();
+    std::error_code ignored;
+    std::filesystem::create_directories(data, ignored);
+    return (std::filesystem::path(data) / kHistoryFileName).string();
+}
+
+std::string DefaultHistoryPath() {
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return DefaultHistoryPath(error ? std::string(".") : exe.parent_path().string());
+}
+
+HistoryStore::~HistoryStore() {
+    if (g_openedLast == this) g_openedLast = nullptr;
+}
+
+bool HistoryStore::open(const std::string& path) {
+    g_openedLast = this;
+    const bool opened = m_file.open(path, historyLayout());
+    if (!opened || m_file.state() != RecordFile::State::Writable)
+        web::logLine("tavoli.history", path + (opened ? ": opened read-only" : ": could not be opened"));
+    return opened;
+}
+
+void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
+    if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
+        web::logLine("tavoli.history", m_file.path() + ": record not written");
+}
+
+std::vector<HistoryRecord> HistoryStore::records() {
+    return readAll(true);
+}
+
+std::vector<HistoryRecord> HistoryStore::recordsAsStored() {
+    return readAll(false);
+}
+
+std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
+    std::vector<HistoryRecord> out;
+    const std::int64_t n = m_file.recordCount();
+    out.reserve(static_cast<size_t>(n));
+    auto text = [asProgramText](std::string stored) {
+        return asProgramText ? programText(stored) : untilZero(std::move(stored));
+    };
+    for (std::int64_t k = 1; k <= n; ++k) {
+        m_file.go(k);
+        out.push_back({text(m_file.field(kHistoryNameField)), text(m_file.field(kHistoryAddressField))});
+    }
+    return out;
+}
+
+bool HistoryStore::deleteFirstNamed(const std::string& name) {
+    return deleteFirstStoredNamed(web::GbkToUtf8(name));
+}
+
+bool HistoryStore::deleteFirstStoredNamed(const std::string& storedName) {
+    if (!m_file.goFirst()) return false;
+    // A name that matches no record leaves no record current, so nothing is marked.
+    if (!m_file.findForward(kHistoryNameField, storedName)) return false;
+    m_file.markDeleted();
+    return m_file.purge();
+}
+
+void AddHistoryRecord(const std::string& name, const std::string& address) {
+    if (g_openedLast) g_openedLast->AddHistoryRecord(name, address);
+}
+
+}  // namespace history

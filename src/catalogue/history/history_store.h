@@ -1,0 +1,67 @@
+#pragma once
+// The watch history "bflb.edb": every address the user has played, oldest first, with
+// the name shown for it. Texts are GBK here and UTF-8 in the file.
+#include <string>
+#include <vector>
+
+#include "platform/record_file/record_file.h"
+
+namespace history {
+
+inline constexpr const char* kHistoryFileName = "bflb.edb";
+inline constexpr const char* kHistoryNameField = "您已观看过的电影";
+inline constexpr const char* kHistoryAddressField = "网站";
+
+struct HistoryRecord {
+    std::string name;     // GBK
+    std::string address;  // GBK
+};
+
+// "bflb.edb" in programDirectory, or in the user's data directory ($XDG_DATA_HOME or
+// ~/.local/share, under "tavoli") when programDirectory cannot be written.
+std::string DefaultHistoryPath(const std::string& programDirectory);
+// The same for the directory of the running executable.
+std::string DefaultHistoryPath();
+
+class HistoryStore {
+public:
+    HistoryStore() = default;
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Opens the store at path, creating a new file with the table when there is none,
+    // and makes it the store that the free AddHistoryRecord appends to. A file that is
+    // not a readable history is left untouched and the store then reads as empty.
+    bool open(const std::string& path);
+    const std::string& path() const { return m_file.path(); }
+    // Closes the file cleanly (its log checkpointed); the store then reads as empty.
+    void close() { m_file.close(); }
+
+    // Appends one record (GBK texts); silently nothing when the file cannot be written.
+    void AddHistoryRecord(const std::string& name, const std::string& address);
+
+    // Every record, oldest first, read through the record file one record at a time.
+    std::vector<HistoryRecord> records();
+    // The same with the texts as the file holds them (UTF-8): a window shows them without
+    // a round trip through GBK, which would cost more than reading the file.
+    std::vector<HistoryRecord> recordsAsStored();
+    // Removes the first record whose name equals name exactly; false (and nothing removed)
+    // when no record has that name.
+    bool deleteFirstNamed(const std::string& name);
+    // The same for a name as the file holds it (recordsAsStored()): a name GBK cannot hold
+    // (Korean, emoji) matches itself only, never the "?" it would become in GBK.
+    bool deleteFirstStoredNamed(const std::string& storedName);
+
+    record_file::RecordFile& file() { return m_file; }
+
+private:
+    std::vector<HistoryRecord> readAll(bool programText);
+
+    record_file::RecordFile m_file;
+};
+
+// Appends to the store opened last (the program-wide one); nothing when none is open.
+void AddHistoryRecord(const std::string& name, const std::string& address);
+
+}  // namespace history

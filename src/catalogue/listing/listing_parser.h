@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "catalogue/listing/film_record.h"
+
+
+// Takes films out of catalogue pages. The matches stay in the regex object afterwards: the
+// window recognises the category from the first film's type and finds a picked film's page
+// address there.
+namespace regex { class RegexObject; }
+
+namespace listing {
+
+// Runs pattern over page in regex and makes one row per match, numbered from 1, with the
+// catalogue base before each film page path and the given remark.
+std::vector<FilmRecord> ParseListing(const std::string& base, regex::RegexObject& regex, const std::string& pattern,
+                                     const std::string& page, const std::string& remark);
+
+std::vector<FilmRecord> ParseCategoryListing(const std::string& base, regex::RegexObject& regex,
+                                             const std::string& page);
+std::vector<FilmRecord> ParseSearchListing(const std::string& base, regex::RegexObject& regex,
+                                           const std::string& page);
+
+// The number of pages a first listing page announces in its pager line; 0 when it has none.
+// Leaves only the pager match in regex.
+int ReadPageCount(regex::RegexObject& regex, const std::string& page);
+
+// The play addresses of a film page: the first three address blocks in page order, cut at
+// every "###". Empty pieces are left out: there is nothing to play in them.
+std::vector<std::string> ReadFilmAddresses(regex::RegexObject& regex, const std::string& filmPage);
+
+}  // namespace listing

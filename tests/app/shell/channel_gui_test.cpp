@@ -1,0 +1,187 @@
+// The channel list, the pin button and the film search on the real main window.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <memory>
+
+#include "app/shell/channel_controller.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "catalogue/film_list/film_list_window.h"
+#include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
+#include "support/gui_test.h"
+#include "web/fetch_hooks.h"
+
+using film_list::FilmListWindow;
+using shell::ChannelPagePath;
+using shell::MainWindow;
+using shell::Program;
+
+class ChannelGuiTest : public QObject {
+    Q_OBJECT
+private:
+    demo::DemoSite m_site;
+    QTemporaryDir m_home;
+    std::unique_ptr<Program> m_program;
+    MainWindow* m_window = nullptr;
+
+    QString maker(const char* path) { return QString::fromStdString(m_site.makerBase()) + path; }
+    QString pinCaption() { return m_window->pinButton()->text(); }
+
+    // Picks an item the way a user does: open the list and click the row.
+    void chooseChannel(const QString& text) {
+        QComboBox* box = m_window->channelList();
+        const int row = box->findText(text, Qt::MatchExactly);
+        QVERIFY2(row >= 0, qPrintable(text));
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        const QModelIndex index = view->model()->index(row, 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QTRY_VERIFY(!view->isVisible());
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
+        QVERIFY(m_site.start());
+        web::setEventPump([] { QCoreApplication::processEvents(); });
+    }
+    void cleanupTestCase() { web::setEventPump(nullptr); }
+
+    void init() {
+        m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));
+        m_window = &m_program->window();
+        QSignalSpy ready(m_program.get(), &Program::ready);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_program->startUp();
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
+    }
+    void cleanup() {
+        m_window = nullptr;
+        m_program.reset();
+    }
+
+    void channelPagePaths_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("电视直播") << "电视直播"
+                                  << "/tv/tv.html";
+        QTest::newRow("爱奇艺 ") << "爱奇艺 "
+                                 << "/tv/qyzx1.html";
+        QTest::newRow("uusee直播") << "uusee直播"
+                                   << "/tv/uusee1.html";
+        QTest::newRow("凤凰视频") << "凤凰视频"
+                                  << "/tv/fhsp1.html";
+        QTest::newRow("酷狗音乐") << "酷狗音乐"
+                                  << "/tv/kgyy1.html";
+        QTest::newRow("在线电台") << "在线电台"
+                                  << "/tv/wldt1.html";
+        QTest::newRow("留言") << "留言"
+                              << "/book";
+        QTest::newRow("爱奇艺 without its space") << "爱奇艺"
+                                                  << "";
+        QTest::newRow("two spaces") << "爱奇艺  "
+                                    << "";
+        QTest::newRow("leading space") << " 留言"
+                                       << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void channelPagePaths() {
+        QFETCH(QString, text);
+        QFETCH(QString, path);
+        const char* found = ChannelPagePath(text.toStdString());
+        QCOMPARE(QString::fromUtf8(found ? found : ""), path);
+    }
+
+    // The message board: content browser shown with the board, player hidden and sent
+    // back to the cloud player page, address box untouched.
+    void messageBoardShowsInTheContentBrowser() {
+        m_window->addressBox()->setText(QStringLiteral("magnet:?xt=urn:btih:kept"));
+        m_window->playerBrowser()->setUrl(QUrl(QStringLiteral("about:blank")));
+        QTRY_COMPARE(m_window->playerBrowser()->url().toString(), QStringLiteral("about:blank"));
+        m_window->contentBrowser()->hide();
+
+        chooseChannel(QStringLiteral("留言"));
+        QCOMPARE(m_window->contentBrowser()->url().toString(), maker("/book"));
+        QVERIFY(m_window->contentBrowser()->isVisible());
+        QVERIFY(!m_window->playerBrowser()->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->contentBrowser()->title(), QStringLiteral("留言板"), 15000);
+        QTRY_COMPARE(m_window->playerBrowser()->url().toString(),
+                     QString::fromStdString(m_site.playerPageUrl()));
+        QCOMPARE(m_window->addressBox()->text(), QStringLiteral("magnet:?xt=urn:btih:kept"));
+    }
+
+    // The trailing space is part of the item text and it opens the iQiyi page.
+    void iqiyiItemWithItsTrailingSpaceOpensItsPage() {
+        chooseChannel(QStringLiteral("爱奇艺 "));
+        QCOMPARE(m_window->contentBrowser()->url().toString(), maker("/tv/qyzx1.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->contentBrowser()->title(), QStringLiteral("爱奇艺"), 15000);
+    }
+
+    void textThatNamesNoChannelChangesNothing() {
+        const QUrl content = m_window->contentBrowser()->url();
+        m_program->channels().chooseChannel(QStringLiteral("爱奇艺"));
+        QCOMPARE(m_window->contentBrowser()->url(), content);
+        QVERIFY(m_window->playerBrowser()->isVisible());
+    }
+
+    void pinTwiceReturnsToANormalWindow() {
+        QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
+        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
+        QCOMPARE(pinCaption(), QStringLiteral("置顶开"));
+        QVERIFY(m_window->isAlwaysOnTop());
+        QTRY_VERIFY(m_window->isVisible());
+        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
+        QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
+        QVERIFY(!m_window->isAlwaysOnTop());
+        QTRY_VERIFY(m_window->isVisible());
+    }
+
+    // Opening the film list unpins the window and turns the clipboard watch on; closing it
+    // parks the side browser on the cloud page and does not pin the window again.
+    void filmSearchWhilePinnedUnpins() {
+        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
+        QVERIFY(m_window->isAlwaysOnTop());
+        m_window->sideBrowser()->show();
+
+        bool seen = false, pinnedWhileOpen = true;
+        QString captionWhileOpen, monitorWhileOpen;
+        // The film list runs its own event loop inside the click; act from within it.
+        auto filmList = [] { return qobject_cast<FilmListWindow*>(QApplication::activeModalWidget()); };
+        testsupport::whenReady(
+            this, [&] { return filmList() != nullptr; },
+            [&] {
+                FilmListWindow* films = filmList();
+                seen = true;
+                pinnedWhileOpen = m_window->isAlwaysOnTop();
+                captionWhileOpen = pinCaption();
+                monitorWhileOpen = m_window->monitorButton()->text();
+                films->reject();
+            });
+        QTest::mouseClick(m_window->filmButton(), Qt::LeftButton);
+        QVERIFY(seen);
+        QVERIFY(!pinnedWhileOpen);
+        QCOMPARE(captionWhileOpen, QStringLiteral("置顶关"));
+        QCOMPARE(monitorWhileOpen, QStringLiteral("监控开"));
+        QVERIFY(!m_window->isAlwaysOnTop());
+        QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
+        QVERIFY(!m_window->sideBrowser()->isVisible());
+        QCOMPARE(m_window->sideBrowser()->url().toString(), QString::fromStdString(m_site.cloudPageUrl()));
+    }
+};
+
+QTEST_MAIN(ChannelGuiTest)
+#include "channel_gui_test.moc"

@@ -1,0 +1,241 @@
+// The clipboard watch and the copy prompt in the real main window: which copied
+// texts prompt, and what the prompt's buttons do.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "app/shell/clipboard_watch.h"
+#include "app/shell/copy_prompt.h"
+#include "app/shell/play_controller.h"
+#include "platform/qt_text/qt_text.h"
+#include "play_fixture.h"
+#include "support/gui_test.h"
+
+using shell::CopyPrompt;
+using shell::PlayController;
+
+using playtest::setClipboard;
+
+namespace {
+
+const QString kMagnet = QStringLiteral("magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567");
+
+int openPrompts() {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<CopyPrompt*>(w) && w->isVisible()) ++n;
+    return n;
+}
+
+}  // namespace
+
+class ClipboardWatchTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        closePrompt();
+        setClipboard(QStringLiteral("nothing to play"));
+        waitForPoll(QStringLiteral("nothing to play"));
+        m.site.clearRecords();
+        play().setClipboardWatch(true);
+    }
+
+    void sameTextTwicePromptsOnce();
+    void anotherTextThenTheFirstPromptsAgain();
+    void watchOffPromptsNothingAndSwitchingOnKeepsQuiet();
+    void monitorButtonToggles();
+    void everyPlayPrefixPrompts_data();
+    void everyPlayPrefixPrompts();
+    void secondTextWhilePromptOpenDoesNotStack();
+    void promptLooksAsItShould();
+    void cancelClosesThePrompt();
+    void playFromThePromptRunsItsSteps();
+    void focusingTheAddressBoxTakesTheClipboard();
+
+private:
+    PlayController& play() { return m.program->play(); }
+    CopyPrompt* prompt() { return play().copyPrompt(); }
+    // Waits until the poll has put text into 复制2, then for two more polls.
+    void waitForPoll(const QString& text) {
+        QTRY_COMPARE(m.window->clipboardCopy()->text(), text);
+        QSignalSpy polls(m.window->clipboardTimer(), &QTimer::timeout);
+        QTRY_VERIFY(polls.count() >= 2);
+    }
+    void closePrompt() {
+        if (prompt()) prompt()->close();
+        QTRY_COMPARE(openPrompts(), 0);
+    }
+
+    playtest::PlayFixture m;
+};
+
+void ClipboardWatchTest::sameTextTwicePromptsOnce() {
+    setClipboard(kMagnet);
+    QTRY_VERIFY(prompt());
+    closePrompt();
+    setClipboard(kMagnet);
+    waitForPoll(kMagnet);
+    QVERIFY(!prompt());
+}
+
+void ClipboardWatchTest::anotherTextThenTheFirstPromptsAgain() {
+    setClipboard(QStringLiteral("http://h/a.rmvb"));
+    QTRY_VERIFY(prompt());
+    closePrompt();
+    setClipboard(QStringLiteral("plain words"));
+    waitForPoll(QStringLiteral("plain words"));
+    QVERIFY(!prompt());
+    setClipboard(QStringLiteral("http://h/a.rmvb"));
+    QTRY_VERIFY(prompt());
+}
+
+void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
+    play().setClipboardWatch(false);
+    setClipboard(kMagnet);
+    waitForPoll(kMagnet);
+    QVERIFY(!prompt());
+
+    QTest::mouseClick(m.window->monitorButton(), Qt::LeftButton);
+    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
+    QSignalSpy polls(m.window->clipboardTimer(), &QTimer::timeout);
+    QTRY_VERIFY(polls.count() >= 3);
+    QVERIFY(!prompt());
+
+    setClipboard(QStringLiteral("ftp://h/b.mkv"));
+    QTRY_VERIFY(prompt());
+}
+
+void ClipboardWatchTest::monitorButtonToggles() {
+    QPushButton* monitor = m.window->monitorButton();
+    QCOMPARE(monitor->text(), QStringLiteral("监控开"));
+    QTest::mouseClick(monitor, Qt::LeftButton);
+    QCOMPARE(monitor->text(), QStringLiteral("监控关"));
+    QTest::mouseClick(monitor, Qt::LeftButton);
+    QCOMPARE(monitor->text(), QStringLiteral("监控开"));
+    QVERIFY(play().clipboardWatch().isOn());
+}
+
+void ClipboardWatchTest::everyPlayPrefixPrompts_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("prompts");
+    QTest::newRow("http") << QStringLiteral("http://h/a.rmvb") << true;
+    QTest::newRow("ftp") << QStringLiteral("ftp://h/a.rmvb") << true;
+    QTest::newRow("thunder") << QStringLiteral("thunder://QUFodA==") << true;
+    QTest::newRow("ed2k") << QStringLiteral("ed2k://|file|a.rmvb|1|H|/") << true;
+    QTest::newRow("magnet") << kMagnet << true;
+    QTest::newRow("bt") << QStringLiteral("bt://0123456789ABCDEF0123456789ABCDEF01234567/1") << true;
+    QTest::newRow("xlpan") << QStringLiteral("xlpan:abc") << true;
+    QTest::newRow("ip proxy") << QStringLiteral("ip代理 127.0.0.1:8080") << true;
+    QTest::newRow("upper-case scheme") << QStringLiteral("HTTP://h/a.rmvb") << false;
+    QTest::newRow("leading space") << QStringLiteral(" http://h/a.rmvb") << false;
+    QTest::newRow("bare hash") << QStringLiteral("0123456789ABCDEF0123456789ABCDEF01234567") << false;
+}
+
+void ClipboardWatchTest::everyPlayPrefixPrompts() {
+    QFETCH(QString, text);
+    QFETCH(bool, prompts);
+    setClipboard(text);
+    if (prompts) {
+        QTRY_VERIFY(prompt());
+    } else {
+        waitForPoll(text);
+        QVERIFY(!prompt());
+    }
+}
+
+void ClipboardWatchTest::secondTextWhilePromptOpenDoesNotStack() {
+    setClipboard(QStringLiteral("http://h/first.rmvb"));
+    QTRY_VERIFY(prompt());
+    CopyPrompt* first = prompt();
+    setClipboard(QStringLiteral("http://h/second.rmvb"));
+    waitForPoll(QStringLiteral("http://h/second.rmvb"));
+    QCOMPARE(openPrompts(), 1);
+    QCOMPARE(prompt(), first);
+}
+
+void ClipboardWatchTest::promptLooksAsItShould() {
+    setClipboard(QStringLiteral("http://h/look.rmvb"));
+    QTRY_VERIFY(prompt());
+    CopyPrompt* p = prompt();
+    QTRY_VERIFY(p->isVisible());
+    QCOMPARE(p->windowTitle(), QStringLiteral("Tavoli影视盒-v2.9稳定版"));
+    QTRY_COMPARE(p->frameGeometry().size(), QSize(350, 127));  // once the window manager has framed it
+    QVERIFY(p->windowFlags() & Qt::WindowStaysOnTopHint);
+    QVERIFY(p->isModal());
+    QVERIFY(!p->styleSheet().isEmpty());  // skinned
+
+    auto* label = p->findChild<QLabel*>(QStringLiteral("透明标签1"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("您已经复制看可以播放的地址，请确定是否播放！！"));
+    QCOMPARE(label->geometry(), QRect(40, -8, 256, 56));
+    auto* playButton = p->findChild<QPushButton*>(QStringLiteral("播放1"));
+    QVERIFY(playButton);
+    QCOMPARE(playButton->text(), QStringLiteral("播 放"));
+    QCOMPARE(playButton->geometry(), QRect(64, 48, 80, 32));
+    auto* cancel = p->findChild<QPushButton*>(QStringLiteral("按钮2"));
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("取 消"));
+    QCOMPARE(cancel->geometry(), QRect(192, 48, 72, 32));
+}
+
+void ClipboardWatchTest::cancelClosesThePrompt() {
+    setClipboard(QStringLiteral("http://h/cancel.rmvb"));
+    QTRY_VERIFY(prompt());
+    QPointer<CopyPrompt> p = prompt();
+    m.window->addressBox()->setText(QStringLiteral("typed"));
+    QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!p);  // destroyed
+    QCOMPARE(m.window->addressBox()->text(), QStringLiteral("typed"));
+    QVERIFY(m.site.submissions().empty());
+}
+
+void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
+    const QString address = QStringLiteral("http://h/dir/prompted.rmvb");
+    m.window->hide();  // sitting in the tray
+    m.window->btPlaylist()->setEditText(QStringLiteral("old playlist"));
+    setClipboard(address);
+    QTRY_VERIFY(prompt());
+    QPointer<CopyPrompt> p = prompt();
+    QTest::mouseClick(p->playButton(), Qt::LeftButton);
+
+    QTRY_VERIFY(!p);
+    QVERIFY(m.window->isVisible());
+    QCOMPARE(m.window->btPlaylist()->currentText(), QStringLiteral("BT播放列表……        "));
+    QCOMPARE(m.window->addressBox()->text(), address);
+    QVERIFY(!m.window->sideBrowser()->isVisible());
+    QCOMPARE(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl());
+    QCOMPARE(m.historyLines().back(), "prompted.rmvb | " + address.toStdString());
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
+}
+
+void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
+    QLineEdit* box = m.window->addressBox();
+    m.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    m.window->playButton()->setFocus();
+    box->setText(QStringLiteral("typed by hand"));
+    setClipboard(QStringLiteral("任何文字 any text"));
+    QTRY_COMPARE(play().clipboardWatch().clipboardText(), QStringLiteral("任何文字 any text"));
+    // The focus reaches the box once the window manager has the window active again.
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(box->text(), QStringLiteral("任何文字 any text"));
+
+    // An empty clipboard empties the box.
+    m.window->playButton()->setFocus();
+    box->setText(QStringLiteral("typed again"));
+    QGuiApplication::clipboard()->clear();
+    QTRY_COMPARE(play().clipboardWatch().clipboardText(), QString());
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(box->text(), QString());
+}
+
+TAVOLI_GUI_TEST_MAIN(ClipboardWatchTest)
+
+#include "clipboard_watch_test.moc"

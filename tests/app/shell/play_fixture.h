@@ -1,0 +1,57 @@
+#pragma once
+// The real main window against the demo site on 127.0.0.1, with the watch history
+// in a temporary folder, for the play-flow tests; main() comes from TAVOLI_GUI_TEST_MAIN, which
+// also keeps the test out of the user's home.
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
+#include "support/gui_test.h"
+
+namespace playtest {
+
+struct PlayFixture {
+    // adjust: changes the addresses the program is given, after they point at the site.
+    explicit PlayFixture(const std::function<void(config::Endpoints&)>& adjust = {}) {
+        site.start();
+        config::Endpoints endpoints = testsupport::endpointsOf(site);
+        if (adjust) adjust(endpoints);
+        program = std::make_unique<shell::Program>(endpoints);
+        program->history().open(historyDir.filePath(QStringLiteral("bflb.edb")).toStdString());
+        window = &program->window();
+        QSignalSpy loaded(window->playerBrowser(), &QWebEngineView::loadFinished);
+        window->show();
+        // As at start-up, the player page has loaded before the user plays.
+        loaded.wait(30000);
+    }
+    ~PlayFixture() { program.reset(); }
+
+    std::vector<std::string> historyLines() {
+        std::vector<std::string> lines;
+        for (const history::HistoryRecord& r : program->history().records())
+            lines.push_back(r.name + " | " + r.address);
+        return lines;
+    }
+
+    demo::DemoSite site;
+    QTemporaryDir historyDir;
+    std::unique_ptr<shell::Program> program;
+    shell::MainWindow* window = nullptr;
+};
+
+inline void setClipboard(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+}  // namespace playtest

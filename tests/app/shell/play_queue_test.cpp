@@ -1,0 +1,169 @@
+// A play asked for while another one waits for a slow player page: the running play submits
+// and records its own address only, and the later play then submits and records its own.
+// The player page on loopback trickles its body, so attaching to it waits in a nested event
+// loop, where the copy prompt, the history window and the BT playlist can all be used.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+
+#include "app/shell/copy_prompt.h"
+#include "app/shell/play_controller.h"
+#include "app/session/player_session.h"
+#include "app/shell/torrent_controller.h"
+#include "catalogue/history_window/history_window.h"
+#include "play_fixture.h"
+#include "support/gui_test.h"
+#include "support/torrent_fixtures.h"
+
+using history_window::HistoryWindow;
+using session::PlayerSession;
+
+using playtest::setClipboard;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr int kSlowPageMs = 1500;
+const std::string kFirst = "http://h/first.rmvb";
+const std::string kCopied = "http://h/copied.rmvb";
+const std::string kOld = "http://h/old.rmvb";
+
+HistoryWindow* openHistoryWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<HistoryWindow*>(w); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+class PlayQueueTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void laterPlayWaitsForTheRunningOne_data();
+    void laterPlayWaitsForTheRunningOne();
+
+private:
+    PlayerSession& session() { return m.program->session(); }
+    Lines newHistory() {
+        Lines all = m.historyLines();
+        return Lines(all.begin() + static_cast<long>(m_historyBefore), all.end());
+    }
+    // The steps of one entry point, taken while the first play waits for the page.
+    void askDuring(const QString& entry);
+
+    playtest::PlayFixture m;
+    fixtures::TempDir m_dir;
+    std::string m_torrentPath, m_hash;
+    size_t m_historyBefore = 0;
+    bool m_askedWhileBusy = false;
+};
+
+void PlayQueueTest::initTestCase() {
+    m_torrentPath = m_dir.file("series.torrent");
+    fixtures::writeFile(m_torrentPath, fixtures::makeTorrent(m_dir.path() / "work", fixtures::chineseSeries(),
+                                                             fixtures::TorrentKind::V1));
+    m_hash = fixtures::v1HashOf(fixtures::readFile(m_torrentPath));
+    for (char& c : m_hash) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    m.program->history().AddHistoryRecord("old.rmvb", kOld);
+}
+
+void PlayQueueTest::init() {
+    // The last submission of the case before may still be loading its answer.
+    m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!m.window->playerBrowser()->page()->isLoading(), 20000);
+    setClipboard(QStringLiteral("nothing to play"));
+    QTRY_COMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
+    m.program->play().setClipboardWatch(true);
+    m.program->torrents().fileDropped(QString::fromStdString(m_torrentPath));
+    QCOMPARE(m.window->btPlaylist()->count(), 4);
+    m_historyBefore = m.historyLines().size();
+    m_askedWhileBusy = false;
+    m.site.clearRecords();
+}
+
+void PlayQueueTest::laterPlayWaitsForTheRunningOne_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<Lines>("submitted");
+    QTest::addColumn<Lines>("recorded");
+    const std::string third = "bt://" + m_hash + "/2";
+    QTest::newRow("copy prompt") << "copy prompt" << Lines{kFirst, kCopied}
+                                 << Lines{"first.rmvb | " + kFirst, "copied.rmvb | " + kCopied};
+    QTest::newRow("history replay") << "history replay" << Lines{kFirst, kOld}
+                                    << Lines{"first.rmvb | " + kFirst, "old.rmvb | " + kOld};
+    // One file of the torrent is submitted alone and not recorded.
+    QTest::newRow("BT playlist") << "BT playlist" << Lines{kFirst, third} << Lines{"first.rmvb | " + kFirst};
+    // Of two plays asked for meanwhile, the last one asked runs.
+    QTest::newRow("BT playlist, then copy prompt")
+        << "BT playlist, then copy prompt" << Lines{kFirst, kCopied}
+        << Lines{"first.rmvb | " + kFirst, "copied.rmvb | " + kCopied};
+}
+
+void PlayQueueTest::askDuring(const QString& entry) {
+    m_askedWhileBusy = session().busy();
+    if (entry.startsWith(QStringLiteral("BT playlist"))) {
+        // What a choice in the list sends: the row of the third file.
+        emit m.window->btPlaylist()->activated(2);
+    }
+    if (entry.endsWith(QStringLiteral("copy prompt"))) {
+        testsupport::whenReady(
+            this, [this] { return m.program->play().copyPrompt() != nullptr; },
+            [this] {
+                m_askedWhileBusy = m_askedWhileBusy && session().busy();
+                QTest::mouseClick(m.program->play().copyPrompt()->playButton(), Qt::LeftButton);
+            });
+        setClipboard(QString::fromStdString(kCopied));
+    }
+    if (entry == QStringLiteral("history replay")) {
+        testsupport::whenReady(
+            this, [] { return openHistoryWindow() != nullptr; },
+            [this] {
+                HistoryWindow* window = openHistoryWindow();
+                QTreeWidget* list = window->historyList();
+                QTreeWidgetItem* row = list->topLevelItem(0);
+                QCOMPARE(row->text(1), QString::fromStdString(kOld));
+                m_askedWhileBusy = m_askedWhileBusy && session().busy();
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+            });
+        QTest::mouseClick(m.window->historyButton(), Qt::LeftButton);
+    }
+}
+
+void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
+    QFETCH(QString, entry);
+    QFETCH(Lines, submitted);
+    QFETCH(Lines, recorded);
+
+    // The player page starts loading again, slowly: the first play has to wait for it.
+    m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
+    QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
+    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QVERIFY(started.wait(10000));
+
+    QSignalSpy finished(&session(), &PlayerSession::requestFinished);
+    testsupport::whenReady(
+        this, [this] { return session().busy(); }, [this, entry] { askDuring(entry); });
+    m.window->addressBox()->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+
+    // The click returns once the first play and the one asked for meanwhile have both run.
+    QVERIFY(m_askedWhileBusy);
+    QVERIFY(!session().busy());
+    QCOMPARE(finished.count(), 2);
+    QCOMPARE(newHistory(), recorded);
+    QCOMPARE(m.window->addressBox()->text().toStdString(), submitted.back());
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);
+}
+
+TAVOLI_GUI_TEST_MAIN(PlayQueueTest)
+
+#include "play_queue_test.moc"

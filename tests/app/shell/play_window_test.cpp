@@ -1,0 +1,184 @@
+// The play flow in the real main window: addresses typed into 地址 and played with
+// 播放 or Enter arrive at the demo player page exactly, and are recorded.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include "app/shell/play_controller.h"
+#include "platform/qt_text/qt_text.h"
+#include "play_fixture.h"
+#include "support/gui_test.h"
+#include "web/fetch_hooks.h"
+
+using qt_text::fromGbk;
+
+using Lines = std::vector<std::string>;
+Q_DECLARE_METATYPE(Lines)
+Q_DECLARE_METATYPE(std::string)
+
+namespace {
+
+const std::string kHash = "0123456789abcdef0123456789ABCDEF01234567";
+const std::string kMagnet = "magnet:?xt=urn:btih:" + kHash;
+constexpr int kArrival = 20000;
+
+std::string gbk(const char* utf8) {
+    return web::Utf8ToGbk(utf8);
+}
+
+QString describe(const Lines& lines) {
+    QStringList out;
+    for (const std::string& l : lines) out << fromGbk(l);
+    return out.join(QStringLiteral("\n"));
+}
+
+bool loadPlayer(QWebEngineView* view, const std::string& url) {
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    view->setUrl(QUrl(QString::fromStdString(url)));
+    return loaded.wait(kArrival);
+}
+
+}  // namespace
+
+class PlayWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m.site.clearRecords();
+        m_historyBefore = m.historyLines().size();
+    }
+
+    void submitsEveryKind_data();
+    void submitsEveryKind();
+    void unknownKindsPlayNothing();
+    void enterInTheAddressBoxPlays();
+    void submissionPlacesThePlayerBrowser();
+    void modeSwitchClicksTheLayerAndGrowsThePlayer();
+    void pageWithoutTheFormStillRecords();
+
+private:
+    Lines newHistory() {
+        Lines all = m.historyLines();
+        return Lines(all.begin() + static_cast<long>(m_historyBefore), all.end());
+    }
+    void play(const std::string& address) {
+        m.window->addressBox()->setText(fromGbk(address));
+        QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    }
+
+    playtest::PlayFixture m;
+    size_t m_historyBefore = 0;
+};
+
+void PlayWindowTest::submitsEveryKind_data() {
+    QTest::addColumn<std::string>("address");
+    QTest::addColumn<Lines>("submitted");
+    QTest::addColumn<Lines>("recorded");
+
+    const std::string ed2k = "ed2k://|file|%E4%BD%A0.rmvb|123|H|/";
+    const std::string thunder = "thunder://QUFodHRwOi8vZXhhbXBsZS5jb20vYS5ybXZiWlo=";
+    const std::string bt45 = "bt://" + kHash;
+    const std::string bt47 = bt45 + "/3";
+    const std::string lower43 = "0123456789abcdef0123456789abcdef01234567/12";
+    const std::string quoted = "http://h/a\"b'c\\d</script><script>x()</script>.rmvb";
+    std::string chinese = gbk("http://h/电影/第一集.rmvb");
+
+    QTest::newRow("http") << std::string("http://h/dir/film.rmvb") << Lines{"http://h/dir/film.rmvb"}
+                          << Lines{"film.rmvb | http://h/dir/film.rmvb"};
+    QTest::newRow("http with a Chinese path")
+        << chinese << Lines{chinese} << Lines{gbk("第一集.rmvb") + " | " + chinese};
+    QTest::newRow("http with quotes and script tags")
+        << quoted << Lines{quoted} << Lines{"script>.rmvb | " + quoted};
+    QTest::newRow("ftp") << std::string("ftp://h/a/b.mkv") << Lines{"ftp://h/a/b.mkv"}
+                         << Lines{"b.mkv | ftp://h/a/b.mkv"};
+    QTest::newRow("thunder") << thunder << Lines{thunder}
+                             << Lines{"QUFodHRwOi8vZXhhbXBsZS5jb20vYS5ybXZiWlo= | " + thunder};
+    QTest::newRow("ed2k") << ed2k << Lines{ed2k} << Lines{gbk("你") + " | " + ed2k};
+    QTest::newRow("magnet of 70 bytes")
+        << kMagnet + "&dn=film12" << Lines{kMagnet, kMagnet} << Lines{kMagnet + " | " + kMagnet};
+    QTest::newRow("bt of 45 bytes") << bt45 << Lines{kMagnet, kMagnet}
+                                    << Lines{bt45 + " | " + kMagnet, kMagnet + " | " + kMagnet};
+    QTest::newRow("bt with a file index") << bt47 << Lines{bt47} << Lines{bt47 + " | " + bt47};
+    QTest::newRow("xlpan") << std::string("xlpan:abc") << Lines{"xlpan:abc"}
+                           << Lines{"xlpan:abc | xlpan:abc"};
+    QTest::newRow("bare hash") << kHash << Lines{kMagnet} << Lines{kHash + " | " + kMagnet};
+    QTest::newRow("hash and one-digit index")
+        << kHash + "/3" << Lines{"bt://" + kHash + "/3"} << Lines{kHash + "/3 | bt://" + kHash + "/3"};
+    QTest::newRow("hash and two-digit index")
+        << lower43 << Lines{"bt://" + lower43}
+        << Lines{"BT://0123456789ABCDEF0123456789ABCDEF01234567/12 | bt://" + lower43};
+}
+
+void PlayWindowTest::submitsEveryKind() {
+    QFETCH(std::string, address);
+    QFETCH(Lines, submitted);
+    QFETCH(Lines, recorded);
+
+    play(address);
+    // The rules run to the end inside the click, so the history is complete now.
+    QCOMPARE(describe(newHistory()), describe(recorded));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), describe(submitted), kArrival);
+    QCOMPARE(m.window->addressBox()->text(), fromGbk(submitted.back()));
+}
+
+void PlayWindowTest::unknownKindsPlayNothing() {
+    for (const char* address : {"HTTP://h/film.rmvb", " http://h/film.rmvb", "bt://0123", "rtsp://h/live",
+                                "ip代理 127.0.0.1:8080"}) {
+        play(gbk(address));
+        QVERIFY2(newHistory().empty(), address);
+    }
+    // A real play afterwards is the only one to arrive.
+    play("http://h/after.rmvb");
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/after.rmvb"),
+                              kArrival);
+}
+
+void PlayWindowTest::enterInTheAddressBoxPlays() {
+    m.window->addressBox()->setText(QStringLiteral("http://h/enter.rmvb"));
+    QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
+                              kArrival);
+    QCOMPARE(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"));
+}
+
+void PlayWindowTest::submissionPlacesThePlayerBrowser() {
+    m.window->resize(900, 600);
+    m.program->play().setClipboardWatch(false);
+    play("http://h/place.rmvb");
+    const QSize outer = m.window->frameGeometry().size();
+    QCOMPARE(m.window->playerBrowser()->geometry(), QRect(-1, -60, outer.width() + 10, outer.height() - 52));
+    QVERIFY(m.window->playerBrowser()->isVisible());
+    QVERIFY(!m.window->contentBrowser()->isVisible());
+    QVERIFY(!m.window->sideBrowser()->isVisible());
+    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions().size(), size_t(1), kArrival);
+}
+
+void PlayWindowTest::modeSwitchClicksTheLayerAndGrowsThePlayer() {
+    m.window->resize(1000, 700);
+    m.window->playerBrowser()->hide();
+    QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+    const QSize outer = m.window->frameGeometry().size();
+    QCOMPARE(m.window->playerBrowser()->geometry(), QRect(-1, -60, outer.width() + 10, outer.height() - 22));
+    QVERIFY(!m.window->playerBrowser()->isVisible());  // the switch leaves the visibility alone
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, kArrival);
+    QVERIFY(newHistory().empty());
+    m.window->playerBrowser()->show();
+}
+
+void PlayWindowTest::pageWithoutTheFormStillRecords() {
+    QWebEngineView* player = m.window->playerBrowser();
+    QVERIFY(loadPlayer(player, m.site.cloudPageUrl()));
+    play("http://h/nowhere.rmvb");
+    QCOMPARE(describe(newHistory()), QStringLiteral("nowhere.rmvb | http://h/nowhere.rmvb"));
+
+    QVERIFY(loadPlayer(player, m.site.playerPageUrl()));
+    play("ftp://h/later.mkv");
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("ftp://h/later.mkv"), kArrival);
+}
+
+TAVOLI_GUI_TEST_MAIN(PlayWindowTest)
+
+#include "play_window_test.moc"
