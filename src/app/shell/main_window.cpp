@@ -185,7 +185,6 @@ void MainWindow::showTrayIcon() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutUnits();
-    fitNormalOuterSize();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -193,40 +192,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     beginNormalOuterSize();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    fitNormalOuterSize();
-}
-
 void MainWindow::beginNormalOuterSize() {
     if (!isVisible() || windowState() != Qt::WindowNoState) return;
-    // Every time the window is back in its normal placement it lies within the screen.
-    screen_placement::placeWithinScreenWhileFraming(this);
-    if (m_normalOuterStarted) return;
+    if (m_normalOuterStarted) {
+        // Every later time the window is back in its normal placement it lies within the screen.
+        screen_placement::placeWithinScreenWhileFraming(this);
+        return;
+    }
     m_normalOuterStarted = true;
-    m_normalOuterUntil = QDeadlineTimer(kNormalOuterSettleMs);
-    // The frame may change without the window changing size; look again while it settles.
-    for (int ms : {100, 400, 1000, kNormalOuterSettleMs + 100})
-        QTimer::singleShot(ms, this, &MainWindow::fitNormalOuterSize);
-}
-
-void MainWindow::fitNormalOuterSize() {
-    if (!m_normalOuterStarted || m_normalOuterUntil.hasExpired()) return;  // later sizes are the user's
-    if (!isVisible() || windowState() != Qt::WindowNoState) return;
-    // A window manager draws its frame around the client area Qt sizes, and tells the frame of
-    // the normal state only once it has put the window back in it (a maximised frame differs).
-    // Only the size the normal placement came back with, or this fit's own, is fitted: a size
-    // anyone else gave the window meanwhile stays.
-    // On a screen too small for it the normal size is as much of it as the screen has room for.
-    if (size() != QSize(kNormalWidth, kNormalHeight) && size() != m_normalOuterClient) return;
+    // The first time: at (50, 50) at the normal outer size, as far as the screen has room for it.
     const QRect available = screen_placement::availableArea(this);
-    const QSize wanted = QSize(kNormalWidth, kNormalHeight).boundedTo(available.size());
-    const QRect frame = screen_placement::outerFrame(this);
-    const QRect placed = screen_placement::frameWithin(QRect(frame.topLeft(), wanted), available);
-    if (frame == placed || frame.size() == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
-    ++m_normalOuterFits;
-    m_normalOuterClient = size() + wanted - frame.size();
-    screen_placement::placeFrame(this, placed);
+    screen_placement::placeFrameWhileFraming(
+        this, screen_placement::frameWithin(
+                  QRect(QPoint(kNormalLeft, kNormalTop), QSize(kNormalWidth, kNormalHeight).boundedTo(available.size())),
+                  available));
 }
 
 void MainWindow::layoutUnits() {

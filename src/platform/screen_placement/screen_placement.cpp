@@ -20,13 +20,18 @@ namespace {
 // is looked at again; also at these times, in case the frame arrives without either.
 constexpr int kFrameSettleMs = 2500;
 constexpr int kFrameLookMs[] = {100, 400, 1000, 2000};
-constexpr int kMostPlacings = 8;  // a window manager that will not have it gets its way
+constexpr int kMostPlacings = 8;
+constexpr const char* kPlacerName = "screen_placement::FramePlacer";  // a window manager that will not have it gets its way
 
 // Gives a window a frame (the one wanted, or one within the screen) while it settles, then goes.
 class FramePlacer : public QObject {
 public:
     FramePlacer(QWidget* window, std::optional<QRect> wanted)
         : QObject(window), m_window(window), m_wanted(wanted), m_until(kFrameSettleMs) {
+        // The latest placement asked for is the one that counts.
+        for (QObject* other : window->children())
+            if (other->objectName() == QLatin1String(kPlacerName)) delete other;
+        setObjectName(QLatin1String(kPlacerName));
         // Not from inside the event that asked for this: the window's filters may be running.
         QTimer::singleShot(0, this, [this] {
             m_window->installEventFilter(this);
@@ -40,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && event->type() == QEvent::Hide) deleteLater();  // placed no more
         if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
             m_until = QDeadlineTimer(kFrameSettleMs);
             m_end.start(kFrameSettleMs);
