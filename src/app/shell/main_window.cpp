@@ -236,7 +236,10 @@ void MainWindow::layoutUnits() {
     m_monitorButton->setGeometry(r.monitor);
     m_pinButton->setGeometry(r.pin);
     m_historyButton->setGeometry(r.history);
-    m_channelList->setGeometry(r.channelList);
+    // Wider than the form only as far as the window has room on its right.
+    QRect channels = r.channelList;
+    channels.setWidth(std::max(kChannelListWidth, std::min(channels.width(), width() - channels.left())));
+    m_channelList->setGeometry(channels);
     m_hintLabel->setGeometry(
         hintLabelRect(size(), B, QRect(kHintLeft, kHintTop, kHintWidth, kHintHeight)));
 }
