@@ -19,6 +19,9 @@ namespace {
 // show, and after each move or change of size the window manager makes meanwhile, the placement
 // is looked at again; also at these times, in case the frame arrives without either.
 constexpr int kFrameSettleMs = 2500;
+// The settling counts from the moment the frame is there; a window manager that never frames the
+// window is waited for this long at most.
+constexpr int kFrameWaitMs = 15000;
 constexpr int kFrameLookMs[] = {100, 400, 1000, 2000};
 constexpr int kMostPlacings = 8;
 constexpr const char* kPlacerName = "screen_placement::FramePlacer";  // a window manager that will not have it gets its way
@@ -27,7 +30,7 @@ constexpr const char* kPlacerName = "screen_placement::FramePlacer";  // a windo
 class FramePlacer : public QObject {
 public:
     FramePlacer(QWidget* window, std::optional<QRect> wanted)
-        : QObject(window), m_window(window), m_wanted(wanted), m_until(kFrameSettleMs) {
+        : QObject(window), m_window(window), m_wanted(wanted), m_until(kFrameWaitMs) {
         // The latest placement asked for is the one that counts.
         for (QObject* other : window->children())
             if (other->objectName() == QLatin1String(kPlacerName)) delete other;
@@ -40,15 +43,17 @@ public:
         for (int ms : kFrameLookMs) QTimer::singleShot(ms, this, [this] { place(); });
         m_end.setSingleShot(true);
         connect(&m_end, &QTimer::timeout, this, &QObject::deleteLater);
-        m_end.start(kFrameSettleMs);
+        m_end.start(kFrameWaitMs);
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_window && event->type() == QEvent::Hide) deleteLater();  // placed no more
         if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-            m_until = QDeadlineTimer(kFrameSettleMs);
-            m_end.start(kFrameSettleMs);
+            if (m_framed) {
+                m_until = QDeadlineTimer(kFrameSettleMs);
+                m_end.start(kFrameSettleMs);
+            }
             QTimer::singleShot(0, this, [this] { place(); });  // once Qt has taken the new frame in
         }
         return QObject::eventFilter(watched, event);
@@ -59,6 +64,11 @@ private:
         if (m_until.hasExpired() || m_placings >= kMostPlacings) return;
         if (!m_window->isVisible() || m_window->windowState() != Qt::WindowNoState) return;
         const QRect frame = outerFrame(m_window);
+        if (!m_framed && frame != m_window->geometry()) {
+            m_framed = true;
+            m_until = QDeadlineTimer(kFrameSettleMs);
+            m_end.start(kFrameSettleMs);
+        }
         const QRect available = availableArea(m_window);
         const QRect wanted = frameWithin(m_wanted.value_or(frame), available);
         if (frame == wanted) return;
@@ -70,6 +80,7 @@ private:
     std::optional<QRect> m_wanted;
     QDeadlineTimer m_until;
     QTimer m_end;
+    bool m_framed = false;
     int m_placings = 0;
 };
 
