@@ -15,8 +15,6 @@ namespace {
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr int kWaitSliceMs = 20;  // how long one poll may block before the event pump runs again
 
-long g_connectSeconds = 20;
-long g_stallSeconds = 30;
 // Lock-free, so a signal handler may set it.
 std::atomic<bool> g_aborted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -198,9 +196,9 @@ Reply perform(const Exchange& exchange) {
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 1024L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, g_connectSeconds);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, exchange.connectSeconds);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, g_stallSeconds);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, exchange.stallSeconds);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millisecondsLeft(exchange.deadline));
     // An empty proxy also keeps curl from taking one from the environment.
     std::string proxy = exchange.proxy.empty() ? std::string() : "http://" + exchange.proxy;
@@ -324,9 +322,5 @@ long long parseHttpDate(const std::string& date) {
     return when == static_cast<time_t>(-1) ? -1 : static_cast<long long>(when);
 }
 
-void setTimeouts(long connectSeconds, long stallSeconds) {
-    g_connectSeconds = connectSeconds;
-    g_stallSeconds = stallSeconds;
-}
 
 }  // namespace web::transfer

@@ -20,6 +20,9 @@ struct Exchange {
     bool storedCookies = true;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::size_t maxBodyBytes = static_cast<std::size_t>(-1);
+    // The page fetch fills these from its FetchLimits, the one place the time-outs are kept.
+    long connectSeconds = 0;  // 0: libcurl's own
+    long stallSeconds = 0;    // 0: no limit on a silent server
 };
 
 struct Reply {
@@ -62,7 +65,5 @@ bool aborted();
 
 // Seconds since 1970 of an HTTP date, -1 when it cannot be read.
 long long parseHttpDate(const std::string& date);
-
-void setTimeouts(long connectSeconds, long stallSeconds);
 
 }  // namespace web::transfer

@@ -43,12 +43,12 @@ void setLogHook(LogHook hook) {
     logSlot() = std::move(hook);
 }
 
-bool logEnabled(const char* area) {
+bool logEnabled(LogArea area) {
     const LogHook& hook = logSlot();
     return hook.enabled && hook.write && hook.enabled(area);
 }
 
-void logLine(const char* area, const std::string& utf8Line) {
+void logLine(LogArea area, const std::string& utf8Line) {
     if (logEnabled(area)) logSlot().write(area, utf8Line);
 }
 

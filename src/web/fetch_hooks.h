@@ -20,16 +20,17 @@ void setNoticeHook(std::function<int(const std::string& message, int style, cons
 int ShowNotice(const std::string& message, std::optional<int> style = {},
                std::optional<std::string> title = {});
 
-// Diagnostics. An area names a subsystem ("tavoli.web", "tavoli.page", "tavoli.history",
-// "tavoli.torrent", ...); the program sends each line to the Qt logging category of that name,
+// Diagnostics of the libraries without Qt. Each line belongs to the subsystem that writes it; the
+// program sends it to that subsystem's Qt logging category ("tavoli.web", "tavoli.page", ...),
 // off unless the user switches it on. Without a hook nothing is logged.
+enum class LogArea { web, page, catalogue, history, torrent };
 struct LogHook {
-    std::function<bool(const char* area)> enabled;
-    std::function<void(const char* area, const std::string& utf8Line)> write;
+    std::function<bool(LogArea area)> enabled;
+    std::function<void(LogArea area, const std::string& utf8Line)> write;
 };
 void setLogHook(LogHook hook);
 // Whether lines of the area are wanted: callers skip building a line nobody reads.
-bool logEnabled(const char* area);
-void logLine(const char* area, const std::string& utf8Line);
+bool logEnabled(LogArea area);
+void logLine(LogArea area, const std::string& utf8Line);
 
 }  // namespace web

@@ -130,13 +130,13 @@ void storeResponseCookie(const std::string& host, const ResponseCookie& cookie, 
 
 }  // namespace
 
-std::string 网页_访问(std::string_view url, std::optional<int> 访问方式, std::optional<std::string> proxy,
+std::string 网页_访问(std::string_view url, std::optional<int> methodArgument, std::optional<std::string> proxy,
                       std::optional<std::string> extraHeaders, std::optional<std::string> postData,
                       std::optional<std::string> cookies, std::optional<int> bodyConversion,
                       std::string* responseHeaders) {
     const std::string spaces(kHeaderBufferSize, ' ');
     const std::string address = NormaliseUrl(url);
-    const int methodNumber = 访问方式.value_or(0);
+    const int methodNumber = methodArgument.value_or(0);
     if (methodNumber != 0 && methodNumber != 1) {
         ShowNotice(kBadMethodMessage);
         return {};
@@ -161,6 +161,8 @@ std::string 网页_访问(std::string_view url, std::optional<int> 访问方式,
     transfer::Exchange exchange;
     exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
     exchange.maxBodyBytes = limit.maxBodyBytes;
+    exchange.connectSeconds = limit.connectSeconds;
+    exchange.stallSeconds = limit.stallSeconds;
     exchange.url =
         (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
     exchange.post = method == Method::Post;
@@ -230,11 +232,11 @@ std::string FetchPageText(std::string_view url) {
     std::string body = 网页_访问(url);
     size_t zero = body.find('\0');
     if (zero != std::string::npos) body.resize(zero);
-    if (logEnabled("tavoli.web")) {
+    if (logEnabled(web::LogArea::web)) {
         const auto ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
                 .count();
-        logLine("tavoli.web",
+        logLine(web::LogArea::web,
                 "GET " + GbkToUtf8(std::string(url)) + ": " +
                     (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
                     " in " + std::to_string(ms) + " ms");
@@ -251,7 +253,6 @@ void setFetchTimeouts(long connectSeconds, long stallSeconds) {
 
 void setFetchLimits(const FetchLimits& limit) {
     limits() = limit;
-    transfer::setTimeouts(limit.connectSeconds, limit.stallSeconds);
 }
 
 FetchLimits fetchLimits() {

@@ -7,12 +7,12 @@
 
 namespace web {
 
-// General request: 访问方式 0 = GET (default), 1 = POST, anything else shows the bad-method
+// General request: method 0 = GET (default), 1 = POST, anything else shows the bad-method
 // notice and returns "". proxy applies to http addresses only. extraHeaders are the caller's
 // lines, each ending in CR LF. bodyConversion 1 = UTF-8 to GBK, 2 = Big5 to simplified GBK.
 // responseHeaders receives the raw header block of the last response.
 // Result: the body bytes (may hold zero bytes); "" on any failure.
-std::string 网页_访问(std::string_view url, std::optional<int> 访问方式 = {},
+std::string 网页_访问(std::string_view url, std::optional<int> method = {},
                       std::optional<std::string> proxy = {}, std::optional<std::string> extraHeaders = {},
                       std::optional<std::string> postData = {}, std::optional<std::string> cookies = {},
                       std::optional<int> bodyConversion = {}, std::string* responseHeaders = nullptr);

@@ -6,15 +6,6 @@
 #include "app/config/settings_file.h"
 
 namespace config {
-namespace {
-
-// The settings file, read once per run: the program reads its configuration at start-up.
-const SettingsFileAddresses& settingsFile() {
-    static const SettingsFileAddresses addresses = readSettingsFile(settingsFilePath());
-    return addresses;
-}
-
-}  // namespace
 
 Endpoints BuildDefaults() {
     return {TAVOLI_DEFAULT_CATALOGUE_BASE, TAVOLI_DEFAULT_PLAYER_PAGE, TAVOLI_DEFAULT_MAKER_SITE,
@@ -22,7 +13,8 @@ Endpoints BuildDefaults() {
 }
 
 Endpoints ReadEndpoints() {
-    const SettingsFileAddresses& file = settingsFile();
+    // main() calls this once: the settings file is read here and nowhere else.
+    const SettingsFileAddresses file = readSettingsFile(settingsFilePath());
     return {
         chooseAddress(std::getenv("TAVOLI_CATALOGUE_BASE"), file.catalogueBase,
                       TAVOLI_DEFAULT_CATALOGUE_BASE),

@@ -1,8 +1,5 @@
 #include "app/logging/logging.h"
 
-#include <cstring>
-#include <functional>
-
 #include "web/fetch_hooks.h"
 
 // Info and debug lines are off unless switched on; warnings would print, and none are used.
@@ -16,13 +13,15 @@ Q_LOGGING_CATEGORY(startupLog, "tavoli.startup", QtWarningMsg)
 
 namespace {
 
-const QLoggingCategory* categoryOf(const char* area) {
-    for (const QLoggingCategory& category :
-         {std::cref(webLog()), std::cref(pageLog()), std::cref(playLog()), std::cref(catalogueLog()),
-          std::cref(historyLog()), std::cref(torrentLog())}) {
-        if (std::strcmp(category.categoryName(), area) == 0) return &category;
+const QLoggingCategory& categoryOf(web::LogArea area) {
+    switch (area) {
+        case web::LogArea::web: return webLog();
+        case web::LogArea::page: return pageLog();
+        case web::LogArea::catalogue: return catalogueLog();
+        case web::LogArea::history: return historyLog();
+        case web::LogArea::torrent: return torrentLog();
     }
-    return nullptr;
+    return webLog();
 }
 
 }  // namespace
@@ -31,13 +30,9 @@ namespace logging {
 
 void installLibraryLogHook() {
     web::LogHook hook;
-    hook.enabled = [](const char* area) {
-        const QLoggingCategory* category = categoryOf(area);
-        return category && category->isInfoEnabled();
-    };
-    hook.write = [](const char* area, const std::string& line) {
-        if (const QLoggingCategory* category = categoryOf(area))
-            qCInfo(*category).noquote() << QString::fromUtf8(line);
+    hook.enabled = [](web::LogArea area) { return categoryOf(area).isInfoEnabled(); };
+    hook.write = [](web::LogArea area, const std::string& line) {
+        qCInfo(categoryOf(area)).noquote() << QString::fromUtf8(line);
     };
     web::setLogHook(std::move(hook));
 }

@@ -17,8 +17,6 @@ namespace history {
 
 namespace {
 
-HistoryStore* g_openedLast = nullptr;
-
 // The field names are the file's own, UTF-8 like every text in it.
 const RecordLayout& historyLayout() {
     static const RecordLayout layout{"history", {kHistoryNameField, kHistoryAddressField}};
@@ -67,21 +65,18 @@ std::string DefaultHistoryPath() {
     return DefaultHistoryPath(error ? std::string(".") : exe.parent_path().string());
 }
 
-HistoryStore::~HistoryStore() {
-    if (g_openedLast == this) g_openedLast = nullptr;
-}
+HistoryStore::~HistoryStore() = default;
 
 bool HistoryStore::open(const std::string& path) {
-    g_openedLast = this;
     const bool opened = m_file.open(path, historyLayout());
     if (!opened || m_file.state() != RecordFile::State::Writable)
-        web::logLine("tavoli.history", path + (opened ? ": opened read-only" : ": could not be opened"));
+        web::logLine(web::LogArea::history, path + (opened ? ": opened read-only" : ": could not be opened"));
     return opened;
 }
 
 void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
     if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
-        web::logLine("tavoli.history", m_file.path() + ": record not written");
+        web::logLine(web::LogArea::history, m_file.path() + ": record not written");
 }
 
 std::vector<HistoryRecord> HistoryStore::records() {
@@ -116,10 +111,6 @@ bool HistoryStore::deleteFirstStoredNamed(const std::string& storedName) {
     if (!m_file.findForward(kHistoryNameField, storedName)) return false;
     m_file.markDeleted();
     return m_file.purge();
-}
-
-void AddHistoryRecord(const std::string& name, const std::string& address) {
-    if (g_openedLast) g_openedLast->AddHistoryRecord(name, address);
 }
 
 }  // namespace history

@@ -30,8 +30,7 @@ public:
     HistoryStore(const HistoryStore&) = delete;
     HistoryStore& operator=(const HistoryStore&) = delete;
 
-    // Opens the store at path, creating a new file with the table when there is none,
-    // and makes it the store that the free AddHistoryRecord appends to. A file that is
+    // Opens the store at path, creating a new file with the table when there is none. A file that is
     // not a readable history is left untouched and the store then reads as empty.
     bool open(const std::string& path);
     const std::string& path() const { return m_file.path(); }
@@ -60,8 +59,5 @@ private:
 
     record_file::RecordFile m_file;
 };
-
-// Appends to the store opened last (the program-wide one); nothing when none is open.
-void AddHistoryRecord(const std::string& name, const std::string& address);
 
 }  // namespace history

@@ -106,7 +106,7 @@ void CatalogueController::Jump() {
 void CatalogueController::FillCategoryListing() {
     const std::vector<FilmRecord> films =
         ParseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
-    web::logLine("tavoli.catalogue", "category page " + std::to_string(m_state.currentPage) + ": " +
+    web::logLine(web::LogArea::catalogue, "category page " + std::to_string(m_state.currentPage) + ": " +
                                          std::to_string(films.size()) + " films");
     m_view.appendFilms(films);
     m_view.setModeField(m_view.firstFilmRemark());
@@ -114,7 +114,7 @@ void CatalogueController::FillCategoryListing() {
 
 void CatalogueController::FillSearchListing(const std::string& page) {
     const std::vector<FilmRecord> films = ParseSearchListing(m_state.catalogueBase, m_listingRegex, page);
-    web::logLine("tavoli.catalogue", "search page: " + std::to_string(films.size()) + " films");
+    web::logLine(web::LogArea::catalogue, "search page: " + std::to_string(films.size()) + " films");
     m_view.appendFilms(films);
 }
 
@@ -144,6 +144,6 @@ void CatalogueController::ShowFilmAddresses() {
     if (!page) return;
     m_state.filmPageText = std::move(*page);
     const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText);
-    web::logLine("tavoli.catalogue", "film page: " + std::to_string(addresses.size()) + " play addresses");
+    web::logLine(web::LogArea::catalogue, "film page: " + std::to_string(addresses.size()) + " play addresses");
     m_view.appendAddresses(addresses);
 }

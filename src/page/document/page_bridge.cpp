@@ -69,7 +69,7 @@ std::optional<QJsonObject> callBridge(QWebEnginePage* page, const QJsonObject& r
         pending->loop.exec();
     }
     if (guard && !pending->answer)
-        web::logLine("tavoli.page", "no answer from " + guard->url().toString().toStdString() + " to \"" +
+        web::logLine(web::LogArea::page, "no answer from " + guard->url().toString().toStdString() + " to \"" +
                                         request.value("cmd").toString().toStdString() + "\" within " +
                                         std::to_string(timeoutMs) + " ms");
     if (!guard || !pending->answer) return std::nullopt;

@@ -6,14 +6,13 @@
 #include <algorithm>
 
 #include "page/document/page_bridge.h"
+#include "web/fetch_hooks.h"
 
 using elements::ElementKind;
 using elements::PageElementList;
 using elements::SharedElementLists;
 
 namespace document {
-
-using elements::ElementKind;
 
 PageDocument::PageDocument(SharedElementLists& shared) : m_shared(shared) {}
 
@@ -48,6 +47,8 @@ bool PageDocument::attach(QWebEnginePage* webPage) {
         documents = bridge->collect();
     }
     if (!documents) return false;
+    if (guard && guard->isLoading())
+        web::logLine(web::LogArea::page, "taken while still loading: " + guard->url().toString().toStdString());
     m_lists = elements::classifyPage(*documents);
     m_bridge = std::move(bridge);
 

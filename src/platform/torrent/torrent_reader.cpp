@@ -87,12 +87,12 @@ TorrentRecord ReadTorrentFile(const std::string& path) {
     if (path.empty()) return {};
     const std::optional<std::string> bytes = readRegularFile(path);
     if (!bytes) {
-        web::logLine("tavoli.torrent", path + ": not a readable regular file of at most " +
+        web::logLine(web::LogArea::torrent, path + ": not a readable regular file of at most " +
                                            std::to_string(kMaxTorrentFileBytes) + " bytes");
         return {};
     }
     TorrentRecord record = ReadTorrentBytes(*bytes);
-    if (record.infoHash.empty()) web::logLine("tavoli.torrent", path + ": not loaded");
+    if (record.infoHash.empty()) web::logLine(web::LogArea::torrent, path + ": not loaded");
     return record;
 }
 
@@ -104,14 +104,14 @@ TorrentRecord ReadTorrentBytes(std::string_view bytes) {
         const lt::torrent_info info(lt::span<const char>(bytes.data(), static_cast<long>(bytes.size())),
                                     error, lt::from_span);
         if (error) {
-            web::logLine("tavoli.torrent", "not a torrent: " + error.message());
+            web::logLine(web::LogArea::torrent, "not a torrent: " + error.message());
             return {};
         }
         TorrentRecord record = recordOf(info);
-        if (record.infoHash.empty()) web::logLine("tavoli.torrent", "no v1 info hash (a v2-only torrent)");
+        if (record.infoHash.empty()) web::logLine(web::LogArea::torrent, "no v1 info hash (a v2-only torrent)");
         return record;
     } catch (const std::exception& fault) {
-        web::logLine("tavoli.torrent", std::string("failed: ") + fault.what());
+        web::logLine(web::LogArea::torrent, std::string("failed: ") + fault.what());
         // Out of memory or a library fault on a hostile file: treat it like any damaged file.
         return {};
     }

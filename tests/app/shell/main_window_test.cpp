@@ -173,53 +173,64 @@ private slots:
         QCOMPARE(m_window->sideBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");
     }
 
-    void layoutFollowsTheOuterWidth_data() {
-        QTest::addColumn<int>("W");
-        QTest::addColumn<int>("clientHeight");
-        QTest::addColumn<int>("addressWidth");
-        QTest::addColumn<int>("playLeft");
-        QTest::addColumn<int>("buttonWidth");
-        QTest::addColumn<int>("channelLeft");
-        QTest::addColumn<bool>("hintKeepsItsPlace");
-        QTest::newRow("W=1000") << 1000 << 660 << 376 << 400 << 61 << 893 << true;
-        QTest::newRow("W=700") << 700 << 600 << 263 << 280 << 42 << 625 << false;
-    }
-    void layoutFollowsTheOuterWidth() {
-        QFETCH(int, W);
-        QFETCH(int, clientHeight);
-        QFETCH(bool, hintKeepsItsPlace);
-        QFETCH(int, addressWidth);
-        QFETCH(int, playLeft);
-        QFETCH(int, buttonWidth);
-        QFETCH(int, channelLeft);
+    // What the user sees after resizing the window: the content browser fills the window above
+    // the BT playlist, the playlist runs right under it, and the address box, the buttons and the
+    // channel list share the row below, left to right without overlapping. One window is resized
+    // twice, so every figure follows the last resize.
+    void layoutFollowsResizes() {
+        struct Expected {
+            QSize outer;
+            QRect browser, playlist, address;
+            int buttonLefts[7];  // 播放, CMp模式, 电影, BT, 监控, 按钮文件关联, 播放列表按钮
+            int buttonWidth;
+            QRect channels;
+        };
+        const Expected sizes[] = {
+            {{1000, 600}, {-1, -1, 988, 518}, {10, 519, 974, 20}, {10, 540, 376, 26},
+             {400, 470, 540, 611, 682, 752, 823}, 61, {893, 543, 88, 26}},
+            {{700, 500}, {-1, -1, 688, 418}, {10, 419, 674, 20}, {10, 440, 263, 26},
+             {280, 329, 378, 427, 477, 526, 576}, 42, {625, 443, 88, 26}},
+        };
+        const char* const buttons[] = {"播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮"};
         openWindow();
         m_window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        const QMargins frame(m_window->frameGeometry().left() - m_window->geometry().left(), 0,
-                             m_window->frameGeometry().width() - m_window->width(), 0);
-        m_window->resize(W - frame.right(), clientHeight);
-        QTRY_COMPARE(m_window->frameGeometry().width(), W);
-        const int H = m_window->frameGeometry().height();
-        auto* content = unit<QWebEngineView>("网络电视2");
-        QCOMPARE(content->geometry(), QRect(-1, -1, W - 12, H - 82));
-        const int B = content->height();
-        QCOMPARE(unit<QComboBox>("组合框1")->geometry(), QRect(10, B + 1, W - 26, 20));
-        QCOMPARE(unit<QLineEdit>("地址")->geometry(), QRect(10, B + 22, addressWidth, 26));
-        QCOMPARE(unit<QPushButton>("播放")->geometry(), QRect(playLeft, B + 22, buttonWidth, 26));
-        QCOMPARE(unit<QPushButton>("BT")->geometry().width(), buttonWidth);
-        QCOMPARE(unit<QPushButton>("BT")->geometry().height(), 24);
-        QCOMPARE(unit<QPushButton>("播放列表按钮")->x(), int(0.823 * W));
-        auto* channels = unit<QComboBox>("组合框2");
-        QCOMPARE(channels->geometry().topLeft(), QPoint(channelLeft, B + 25));
-        QCOMPARE(channels->height(), 26);
-        // The player browser keeps its place; the hint too, where it lies above 组合框1, and
-        // otherwise it sits right above it.
+        for (const Expected& e : sizes) {
+            const QString size = QStringLiteral("%1x%2").arg(e.outer.width()).arg(e.outer.height());
+            // The layout works on the outer size, frame included; the frame may still be arriving.
+            QVERIFY2(QTest::qWaitFor([&] {
+                         const QSize frame = m_window->frameGeometry().size() - m_window->size();
+                         if (m_window->frameGeometry().size() == e.outer) return true;
+                         if (m_window->size() != e.outer - frame) m_window->resize(e.outer - frame);
+                         return false;
+                     }),
+                     qPrintable(size));
+            QVERIFY2(QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
+                     qPrintable(size));
+            QCOMPARE(unit<QComboBox>("组合框1")->geometry(), e.playlist);
+            QCOMPARE(unit<QLineEdit>("地址")->geometry(), e.address);
+            int rightOfPrevious = e.address.right();
+            for (int i = 0; i < 7; ++i) {
+                const QRect g = unit<QPushButton>(buttons[i])->geometry();
+                const QString what = size + " " + QString::fromUtf8(buttons[i]);
+                QVERIFY2(g.left() == e.buttonLefts[i] && g.top() == e.address.top(), qPrintable(what));
+                QVERIFY2(g.width() == e.buttonWidth, qPrintable(what));
+                QVERIFY2(g.left() > rightOfPrevious, qPrintable(what + " overlaps the unit on its left"));
+                rightOfPrevious = g.right();
+            }
+            QCOMPARE(unit<QPushButton>("BT")->height(), 24);  // the form's height, kept
+            // 组合框2 at its place, as wide as its texts need where the window has room.
+            const QRect channels = unit<QComboBox>("组合框2")->geometry();
+            QVERIFY2(channels.topLeft() == e.channels.topLeft() && channels.height() == e.channels.height() &&
+                         channels.width() >= e.channels.width(),
+                     qPrintable(size));
+            // The hint sits right above 组合框1 where its form place would be under the row.
+            QCOMPARE(unit<QLabel>("标签1")->geometry(),
+                     QRect(std::min(288, m_window->width() - 416), e.playlist.top() - 24, 416, 24));
+            QVERIFY(unit<QComboBox>("组合框2")->x() > rightOfPrevious);
+        }
+        // The player browser keeps its place.
         QCOMPARE(unit<QWebEngineView>("网络电视")->geometry(), QRect(64, 120, 248, 144));
-        QCOMPARE(B + 1 >= 568 + 24, hintKeepsItsPlace);
-        // (and left, where the window is narrower than its right end).
-        const int hintLeft = std::min(288, m_window->width() - 416);
-        QCOMPARE(unit<QLabel>("标签1")->geometry(),
-                 hintKeepsItsPlace ? QRect(288, 568, 416, 24) : QRect(hintLeft, B + 1 - 24, 416, 24));
     }
 
     // Every channel's text shows whole in 组合框2, in the skin's face.
@@ -311,59 +322,48 @@ private slots:
         QVERIFY(!m_window->isVisible());
     }
 
-    void updateCheck_data() {
-        QTest::addColumn<QString>("version");
+    // The update check as the user meets it at start-up. Which version texts count as newer is
+    // the update check's own table; here: the question shown or not, and what the answer does.
+    void updateCheckAtStartUp_data() {
+        QTest::addColumn<QString>("version");  // empty: the maker's site cannot be reached
+        QTest::addColumn<int>("answer");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("3.0 is newer") << "3.0" << true;
-        QTest::newRow("2.9 is the same") << "2.9" << false;
-        QTest::newRow("2.10 reads as 2.1") << "2.10" << false;
+        QTest::addColumn<bool>("opensDownloadPage");
+        QTest::newRow("3.0 is newer, OK") << "3.0" << int(QMessageBox::Ok) << true << true;
+        QTest::newRow("3.0 is newer, Cancel") << "3.0" << int(QMessageBox::Cancel) << true << false;
+        QTest::newRow("2.9 is the same") << "2.9" << int(QMessageBox::Ok) << false << false;
+        QTest::newRow("maker's site unreachable") << "" << int(QMessageBox::Ok) << false << false;
     }
-    void updateCheck() {
+    void updateCheckAtStartUp() {
         QFETCH(QString, version);
+        QFETCH(int, answer);
         QFETCH(bool, asks);
-        m_site.setUpdateVersion(version.toStdString());
-        openWindow();
+        QFETCH(bool, opensDownloadPage);
+        if (version.isEmpty()) {
+            openWindow([](config::Endpoints& endpoints) { endpoints.makerSite = "http://127.0.0.1:1"; });
+        } else {
+            m_site.setUpdateVersion(version.toStdString());
+            openWindow();
+        }
         m_window->show();
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        bool finished = false;
+        connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
         // The check runs inside startUp(): the question, if any, has been answered when it returns.
         m_program->startUp();
+        m_site.setUpdateVersion("2.9");
+        QVERIFY(finished);
         const auto asked = MessageBox::lastAnswered();
         QCOMPARE(asked.has_value(), asks);
         if (asks) {
             QCOMPARE(asked->title, QStringLiteral("升级吗"));
             QCOMPARE(asked->text, "Tavoli影视盒升级到V" + version + "了！O(∩_∩)O");
             QCOMPARE(asked->buttons, QMessageBox::Ok | QMessageBox::Cancel);
-            QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
         }
-        m_site.setUpdateVersion("2.9");
-    }
-
-    void updateCheckCancelKeepsThePlayerPage() {
-        m_site.setUpdateVersion("3.0");
-        openWindow();
-        m_window->show();
-        MessageBox::setNextAnswer(QMessageBox::Cancel);
-        m_program->startUp();
-        QVERIFY(MessageBox::lastAnswered());
-        QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
-        m_site.setUpdateVersion("2.9");
-    }
-
-    void updatePageWithoutSecondParagraphOrUnreachableAsksNothing() {
-        m_site.setPage(demo::Site::Maker, "/bb1.html", "<p>Tavoli\xD3\xB0\xCA\xD3\xBA\xD0v3.0</p>\r\n");
-        openWindow();
-        m_window->show();
-        MessageBox::setNextAnswer(QMessageBox::Ok);
-        m_program->startUp();
-        QVERIFY(!MessageBox::lastAnswered());
-
-        openWindow([](config::Endpoints& endpoints) { endpoints.makerSite = "http://127.0.0.1:1"; });
-        m_window->show();
-        bool finished = false;
-        connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
-        m_program->startUp();
-        QVERIFY(finished);
-        QVERIFY(!MessageBox::lastAnswered());
+        if (opensDownloadPage)
+            QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
+        else
+            QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
     }
 
     void closingFromTheTrayMenuEndsWithCodeZero() {

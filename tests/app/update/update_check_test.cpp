@@ -40,6 +40,7 @@ TEST(UpdateCheck, FindsOnlyNewerVersions) {
         {updatePage("<P>TAVOLI影视盒V3.5</P>"), "3.5"},               // letters match regardless of case
         {updatePage("<p>Tavoli影视盒v3.0</p>", "\n"), std::nullopt},  // LF line ends are not the page's
         {gbk("<p>Tavoli影视盒v3.0</p>\r\n<p>别的段落</p>\r\n"), std::nullopt},  // no second paragraph
+        {"not here", std::nullopt},                                             // a missing page's body
         {"", std::nullopt},                                                     // unreachable page
         {updatePage("<p>Tavoli影视盒v3.2</p>") + updatePage("<p>Tavoli影视盒v2.0</p>"), "3.2"},  // first wins
     };

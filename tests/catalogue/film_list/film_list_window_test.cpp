@@ -50,6 +50,8 @@ private slots:
     void openingShowsTheStartListing();
     void unitsCarryTheirNamesAndCaptions_data();
     void unitsCarryTheirNamesAndCaptions();
+    void everyCategoryLabelFetchesItsCategory_data();
+    void everyCategoryLabelFetchesItsCategory();
     void categoryAndPaging();
     void searchListsResultsAndCategoryEndsIt();
     void pickingAFilmListsItsAddresses();
@@ -175,10 +177,6 @@ void FilmListWindowTest::unitsCarryTheirNamesAndCaptions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("visible");
-    for (const char* label : {"动作片", "喜剧片", "爱情片", "科幻片", "恐怖片", "剧情片", "战争片", "其它片",
-                              "国产剧", "港台剧", "欧美剧", "日韩剧", "新马泰"}) {
-        QTest::newRow(label) << QString::fromUtf8(label) << QString::fromUtf8(label) << true;
-    }
     const struct {
         const char* name;
         const char* caption;
@@ -199,14 +197,9 @@ void FilmListWindowTest::unitsCarryTheirNamesAndCaptions() {
     auto* widget = m_window->findChild<QWidget*>(name);
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(widget->isVisible(), visible);
-    if (auto* label = qobject_cast<QLabel*>(widget)) {
-        QCOMPARE(label->text(), caption);
-        QVERIFY(qobject_cast<QGroupBox*>(label->parentWidget()));
-    } else {
-        QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), caption);
-    }
+    QCOMPARE(qobject_cast<QPushButton*>(widget)->text(), caption);
     // The rest of the form, once.
-    if (name != QStringLiteral("动作片")) return;
+    if (name != QStringLiteral("跳转")) return;
     auto* films = unit<QTreeWidget>("超级列表框1");
     QCOMPARE(films->size(), QSize(712, 240));
     const QStringList headers{"地址", "序号", "片名", "主演", "类型", "地区", "上映时间", "更新", "备注"};
@@ -225,8 +218,50 @@ void FilmListWindowTest::unitsCarryTheirNamesAndCaptions() {
     QVERIFY(unit<QLineEdit>("编辑框2")->isVisible());
     QVERIFY(!unit<QLabel>("搜索说明")->text().isEmpty());
     QVERIFY(unit<QGroupBox>("分组框1"));
+    QCOMPARE(unit<QGroupBox>("分组框1")->findChildren<QLabel*>().size(), 13);  // the category labels
     for (const char* hidden : {"编辑框3", "编辑框1"}) QVERIFY(!unit<QLineEdit>(hidden)->isVisible());
     QVERIFY(!unit<QComboBox>("组合框2")->isVisible());
+}
+
+// Each label asks the catalogue site for its own category, and the next page of that listing
+// stays in the category its films name as their type.
+void FilmListWindowTest::everyCategoryLabelFetchesItsCategory_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("pageCount");
+    const struct {
+        const char* label;
+        int id;
+        int pageCount;  // as the demo catalogue's pager line says
+    } rows[] = {
+        {"动作片", 1, 3},  {"喜剧片", 2, 3},  {"爱情片", 3, 25}, {"科幻片", 4, 3}, {"恐怖片", 5, 3},
+        {"剧情片", 6, 3},  {"战争片", 13, 3}, {"其它片", 14, 3}, {"国产剧", 9, 3}, {"港台剧", 10, 3},
+        {"欧美剧", 11, 3}, {"日韩剧", 12, 3}, {"新马泰", 17, 3},
+    };
+    for (const auto& row : rows) QTest::newRow(row.label) << QString::fromUtf8(row.label) << row.id << row.pageCount;
+}
+
+void FilmListWindowTest::everyCategoryLabelFetchesItsCategory() {
+    QFETCH(QString, label);
+    QFETCH(int, id);
+    QFETCH(int, pageCount);
+    waitForStartListing();
+    auto* category = m_window->findChild<QLabel*>(label);
+    QVERIFY2(category, qPrintable(label));
+    QVERIFY(category->isVisible());
+    QCOMPARE(category->text(), label);
+    QVERIFY(qobject_cast<QGroupBox*>(category->parentWidget()));
+
+    const QString firstPage = QStringLiteral("/GvodHtml/%1.html").arg(id);
+    QTest::mousePress(category, Qt::LeftButton);
+    QTRY_COMPARE(targets(), QStringList{firstPage});
+    QTRY_COMPARE(unit<QComboBox>("组合框1")->count(), pageCount);
+    QCOMPARE(cell(0, 4), label);
+
+    QTest::mouseClick(unit<QPushButton>("下一页"), Qt::LeftButton);
+    QTRY_COMPARE(targets(), (QStringList{firstPage, QStringLiteral("/GvodHtml/%1_2.html").arg(id)}));
+    QVERIFY(unit<QPushButton>("上一页")->isEnabled());
+    QCOMPARE(cell(0, 4), label);
 }
 
 void FilmListWindowTest::categoryAndPaging() {
@@ -510,9 +545,11 @@ void FilmListWindowTest::closingDuringADownload() {
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     } else {
         QTRY_VERIFY(m_window.isNull());
-        // The handler gave up after its download: nothing further was asked of the site.
-        QTest::qWait(1600);
-        QCOMPARE(m_site.requests(Site::Catalogue).size(), size_t(2));
+        // The handler gave up after its download: nothing further was asked of the site. A
+        // page the test asks for itself, while events run, shows where the site's record ends.
+        m_site.setPage(Site::Catalogue, "/sentinel.html", "sentinel");
+        QCOMPARE(web::FetchPageText(m_site.catalogueBase() + "/sentinel.html"), std::string("sentinel"));
+        QCOMPARE(targets(), (QStringList{"/GvodHtml/15.html", QString::fromStdString(slow), "/sentinel.html"}));
     }
     m_site.setDelay(Site::Catalogue, slow, 0);
 }

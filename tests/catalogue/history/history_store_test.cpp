@@ -10,7 +10,6 @@
 
 #include "support/history_fixture.h"
 
-using history::AddHistoryRecord;
 using history::DefaultHistoryPath;
 using history::HistoryStore;
 using record_file::RecordFile;
@@ -152,23 +151,6 @@ TEST_F(HistoryStoreTest, FieldsThatAreNotTextReadAsText) {
     EXPECT_EQ(joined(names(store)), "[1.5][]");
 }
 
-TEST_F(HistoryStoreTest, TheFreeAppendGoesToTheStoreOpenedLast) {
-    std::string other = dir.file("other.edb");
-    HistoryStore first;
-    ASSERT_TRUE(first.open(path));
-    {
-        HistoryStore second;
-        ASSERT_TRUE(second.open(other));
-        AddHistoryRecord("x", "http://127.0.0.1/x");
-        EXPECT_EQ(second.file().recordCount(), 1);
-        EXPECT_EQ(first.file().recordCount(), 0);
-    }
-    AddHistoryRecord("y", "http://127.0.0.1/y");  // the last one is gone: nothing, no crash
-    ASSERT_TRUE(first.open(path));                // the window opening it again
-    AddHistoryRecord("z", "http://127.0.0.1/z");
-    EXPECT_EQ(joined(names(first)), "[z]");
-}
-
 TEST_F(HistoryStoreTest, SeesRecordsAppendedByAnotherConnection) {
     HistoryStore store;
     ASSERT_TRUE(store.open(path));
@@ -223,7 +205,6 @@ TEST_F(HistoryStoreTest, FilesThatAreNotAHistoryAreLeftByteForByte) {
             EXPECT_EQ(store.file().state(), RecordFile::State::Unavailable) << c.what;
             EXPECT_TRUE(store.records().empty()) << c.what;
             store.AddHistoryRecord("A", "http://127.0.0.1/a");
-            AddHistoryRecord("B", "http://127.0.0.1/b");
             EXPECT_FALSE(store.deleteFirstNamed("A")) << c.what;
             EXPECT_FALSE(store.deleteFirstNamed("film1")) << c.what;
         }

@@ -18,7 +18,6 @@
 #include "support/gui_test.h"
 #include "support/x_desktop.h"
 
-using history::AddHistoryRecord;
 using history::HistoryStore;
 using history_window::HistoryWindow;
 using qt_text::fromGbk;
@@ -258,7 +257,7 @@ private slots:
         int plays = 0;
         HistoryWindow window(store, [&](const std::string& address) {
             ++plays;
-            AddHistoryRecord("x", address);
+            store.AddHistoryRecord("x", address);
         });
         window.show();
         QCOMPARE(window.historyList()->topLevelItemCount(), 0);

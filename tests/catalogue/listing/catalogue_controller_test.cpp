@@ -16,7 +16,6 @@ using listing::CatalogueController;
 using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
-using listing::CategoryTable;
 using listing::FilmRecord;
 using listing::FindCategoryId;
 using regex::RegexObject;
@@ -116,20 +115,6 @@ TEST_F(CatalogueControllerTest, OpeningShowsTheStartListingAndKeepsThePageCounte
     EXPECT_FALSE(view.previousEnabled.has_value());
     EXPECT_EQ(state.currentPage, 4);
     EXPECT_EQ(view.mode, "");
-}
-
-TEST_F(CatalogueControllerTest, EveryLabelFetchesItsOwnIdAndPagesThroughIt) {
-    for (const CategoryEntry& entry : CategoryTable()) {
-        const std::string id = std::to_string(entry.id);
-        view.pages["/GvodHtml/" + id + ".html"] =
-            fixtures::categoryPage(fixtures::films(2, web::GbkToUtf8(entry.label), "x"), 3);
-        view.requests.clear();
-        controller->SelectCategory(entry);
-        controller->NextPage();
-        const std::vector<std::string> expected{"/GvodHtml/" + id + ".html", "/GvodHtml/" + id + "_2.html"};
-        EXPECT_EQ(view.requests, expected) << web::GbkToUtf8(entry.label);
-        EXPECT_EQ(view.pageCount, 3) << web::GbkToUtf8(entry.label);
-    }
 }
 
 // One row per paging step: the state before, the action, and what must follow.

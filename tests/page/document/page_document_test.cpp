@@ -82,10 +82,10 @@ private:
         return finished && ok;
     }
 
-    QVariant runInPageWorld(const QString& script) {
+    QVariant runScript(const QString& script, quint32 world = QWebEngineScript::MainWorld) {
         QVariant result;
         bool done = false;
-        page()->runJavaScript(script, QWebEngineScript::MainWorld, [&](const QVariant& value) {
+        page()->runJavaScript(script, world, [&](const QVariant& value) {
             result = value;
             done = true;
         });
@@ -261,7 +261,7 @@ private slots:
         SharedElementLists lists;
         PageDocument document(lists);
         QVERIFY(document.attach(page()));
-        QCOMPARE(runInPageWorld("typeof window.__tavoliBridge").toString(), QStringLiteral("undefined"));
+        QCOMPARE(runScript("typeof window.__tavoliBridge").toString(), QStringLiteral("undefined"));
     }
 
     void aClickRunsThePagesHandlers() {
@@ -359,7 +359,11 @@ private slots:
         document.setTimeouts(1000, 300);
         QVERIFY(!document.attach(page()));
         QCOMPARE(lists.pageTextInputs.locate("inputurl"), 1);
-        QTest::qWait(2500);  // let the late answers arrive with nobody waiting for them
+        // A page answers the scripts of one world in the order they were run: once a later
+        // script in the bridge's world has its answer, the late answers have arrived too, with
+        // nobody waiting for them.
+        QCOMPARE(runScript(QStringLiteral("'after the late answers'"), QWebEngineScript::ApplicationWorld),
+                 QVariant(QStringLiteral("after the late answers")));
         QVERIFY(document.attach(page()));
         QCOMPARE(lists.pageTextInputs.locate("busy"), 1);
     }

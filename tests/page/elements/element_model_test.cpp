@@ -10,11 +10,6 @@ using elements::DocumentDescriptor;
 using elements::ElementDescriptor;
 using elements::ElementKind;
 
-using elements::ClassifiedElements;
-using elements::DocumentDescriptor;
-using elements::ElementDescriptor;
-using elements::ElementKind;
-
 namespace {
 
 ElementDescriptor tag(int handle, std::string tagName, std::string id = {}, std::string name = {}) {

@@ -11,10 +11,6 @@ using elements::ElementDescriptor;
 using elements::ElementRequest;
 using elements::PageElementList;
 
-using elements::ElementAnswer;
-using elements::ElementDescriptor;
-using elements::ElementRequest;
-
 namespace {
 
 // Records what the list asks of the browser side and answers with the element's handle.

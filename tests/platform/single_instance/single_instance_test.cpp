@@ -15,8 +15,6 @@
 
 using single_instance::SingleInstance;
 
-using single_instance::SingleInstance;
-
 namespace {
 
 QByteArray lengthHeader(quint32 length) {
