@@ -82,7 +82,7 @@ endfunction()
 # (tests/support/wayland_desktop) on the wayland platform. WebEngine tests need its sandbox off
 # when run as root, which their test lists set for the test, never for the program.
 function(tavoli_test name)
-    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP;ON_TRAY_DESKTOP;ON_WAYLAND_DESKTOP" "" "")
+    cmake_parse_arguments(PARSE_ARGV 1 test "ON_TEST_DESKTOP;ON_TRAY_DESKTOP;ON_WAYLAND_DESKTOP" "" "DESKTOP_OPTIONS")
     add_executable(${name} ${test_UNPARSED_ARGUMENTS})
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -91,7 +91,8 @@ function(tavoli_test name)
     endif()
     set(platform xcb)
     if(test_ON_TEST_DESKTOP)
-        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop $<TARGET_FILE:${name}>)
+        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/test_desktop ${test_DESKTOP_OPTIONS}
+            $<TARGET_FILE:${name}>)
     elseif(test_ON_TRAY_DESKTOP)
         add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tests/support/tray_desktop $<TARGET_FILE:${name}>)
     elseif(test_ON_WAYLAND_DESKTOP)

@@ -1,8 +1,10 @@
 #pragma once
 // Scaffolding for the tests that drive real windows: a private home for the test, a helper that
 // acts from inside the program's nested event loops, and the main() every such test shares.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QObject>
 #include <QTemporaryDir>
@@ -40,6 +42,19 @@ inline void whenReady(QObject* owner, std::function<bool()> ready, std::function
         step();
     });
     timer->start();
+}
+
+// Picks row of a drop-down list the way a user does: opens the list and clicks the row. The
+// caller checks QTest::currentTestFailed() after it.
+inline void chooseRow(QComboBox* box, int row) {
+    QVERIFY(row >= 0);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTRY_VERIFY(!view->isVisible());
 }
 
 }  // namespace testsupport

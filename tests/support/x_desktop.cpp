@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -55,7 +57,10 @@ xcb_window_t windowProperty(xcb_window_t window, const char* name) {
 }
 
 xcb_window_t idOf(const QWidget* window) {
-    return static_cast<xcb_window_t>(window->window()->winId());
+    // The native window's own id: a widget's winId() may still name the one it had before it
+    // was made anew (as a change of its always-on-top flag makes it).
+    const QWindow* handle = window->window()->windowHandle();
+    return static_cast<xcb_window_t>(handle ? handle->winId() : window->window()->winId());
 }
 
 // The window's ancestor that is a child of the root: the window manager's frame, or the

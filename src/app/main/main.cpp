@@ -21,6 +21,7 @@
 #include "platform/desktop/qt_translations.h"
 #include "platform/desktop/rendering.h"
 #include "platform/single_instance/single_instance.h"
+#include "platform/desktop/web_accessibility.h"
 #include "web/fetch_hooks.h"
 
 using qt_text::fromGbk;
@@ -90,6 +91,7 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(font);
     desktop::substituteChineseFaces();        // 宋体 and the Kai face on Linux
     desktop::installQtChineseTranslations();  // 确定, 取消 and Qt's other texts
+    desktop::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
 
     // Page downloads are synchronous; the windows keep running while they read.
     web::setEventPump([] { QCoreApplication::processEvents(); });

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "page/skin/skin.h"
+#include "platform/screen_placement/screen_placement.h"
 
 using skin::applySkin;
 
@@ -68,22 +69,19 @@ void CopyPrompt::resizeEvent(QResizeEvent* event) {
     if (m_placed) placeOuter();
 }
 
-// The outer size, frame included, is kOuterWidth × kOuterHeight, centred on the screen.
+// The outer size, frame included, is kOuterWidth × kOuterHeight, centred on the screen; on a
+// screen smaller than that, as much as fits.
 void CopyPrompt::placeOuter() {
     if (m_placingUntil.hasExpired() || m_placings >= 6) return;
-    const QRect frame = frameGeometry();
-    const QSize outer(kOuterWidth, kOuterHeight);
-    if (frame.size() != outer) {
-        ++m_placings;
-        resize(size() + outer - frame.size());
-    }
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect area = screen->availableGeometry();
-        const QPoint centred(area.x() + (area.width() - kOuterWidth) / 2,
-                             area.y() + (area.height() - kOuterHeight) / 2);
-        if (frame.topLeft() != centred) move(centred);
+    const QRect wanted = screen_placement::frameCentredIn(QSize(kOuterWidth, kOuterHeight),
+                                                  screen ? screen->availableGeometry() : QRect());
+    const QRect frame = frameGeometry();
+    if (frame.size() != wanted.size()) {
+        ++m_placings;
+        resize(size() + wanted.size() - frame.size());
     }
+    if (screen && frame.topLeft() != wanted.topLeft()) move(wanted.topLeft());
 }
 
 }  // namespace shell

@@ -10,11 +10,12 @@
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
+#include <algorithm>
+#include <vector>
 
 #include "app/shell/dialogs.h"
 #include "app/shell/file_drop_catcher.h"
@@ -23,6 +24,7 @@
 #include "app/shell/quitting.h"
 #include "page/skin/skin.h"
 #include "platform/qt_text/qt_text.h"
+#include "platform/screen_placement/screen_placement.h"
 
 namespace shell {
 
@@ -45,9 +47,10 @@ QUrl toUrl(const std::string& address) {
     return QUrl(QString::fromStdString(address));
 }
 
-QWebEngineView* makeBrowser(QWidget* parent, const char* name, QRect geometry) {
+QWebEngineView* makeBrowser(QWidget* parent, const char* name, const QString& accessibleName, QRect geometry) {
     auto* view = new QWebEngineView(parent);
     view->setObjectName(QString::fromUtf8(name));
+    view->setAccessibleName(accessibleName);
     view->setGeometry(geometry);
     return view;
 }
@@ -75,15 +78,16 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::createUnits() {
-    m_playerBrowser = makeBrowser(this, "网络电视", {64, 120, 248, 144});
-    m_contentBrowser = makeBrowser(this, "网络电视2", {280, 8, 288, 120});
-    m_sideBrowser = makeBrowser(this, "网络电视1", {0, 464, 288, 120});
+    m_playerBrowser = makeBrowser(this, "网络电视", QStringLiteral("播放器"), {64, 120, 248, 144});
+    m_contentBrowser = makeBrowser(this, "网络电视2", QStringLiteral("影视页面"), {280, 8, 288, 120});
+    m_sideBrowser = makeBrowser(this, "网络电视1", QStringLiteral("云点播页面"), {0, 464, 288, 120});
     m_sideBrowser->hide();
     m_playerBrowser->setUrl(toUrl(m_endpoints.playerPage));
     m_contentBrowser->setUrl(toUrl(m_endpoints.makerHomePage()));
 
     m_addressBox = new QLineEdit(QString::fromUtf8(kAddressHint), this);
     m_addressBox->setObjectName(QStringLiteral("地址"));
+    m_addressBox->setAccessibleName(QStringLiteral("视频地址"));
     m_addressBox->setGeometry(16, 616, 384, 26);
     QFont songti(QStringLiteral("宋体"));
     songti.setStyleHint(QFont::Serif);
@@ -103,8 +107,10 @@ void MainWindow::createUnits() {
 
     m_btPlaylist = new QComboBox(this);
     m_btPlaylist->setObjectName(QStringLiteral("组合框1"));
+    m_btPlaylist->setAccessibleName(QStringLiteral("BT播放列表"));
     m_btPlaylist->setEditable(true);
     m_btPlaylist->lineEdit()->setReadOnly(true);
+    m_btPlaylist->lineEdit()->setAccessibleName(m_btPlaylist->accessibleName());
     m_btPlaylist->setInsertPolicy(QComboBox::NoInsert);
     m_btPlaylist->setGeometry(0, 592, 1008, 20);
     m_btPlaylist->setEditText(QString::fromUtf8(kPlaylistText));
@@ -118,12 +124,13 @@ void MainWindow::createUnits() {
 
     m_channelList = new QComboBox(this);
     m_channelList->setObjectName(QStringLiteral("组合框2"));
+    m_channelList->setAccessibleName(QStringLiteral("频道"));
     for (const char* channel : kChannels) m_channelList->addItem(QString::fromUtf8(channel));
-    m_channelList->setGeometry(928, 608, 88, 26);
+    m_channelList->setGeometry(928, 608, channelListWidth(), 26);
 
     m_hintLabel = new QLabel(QString::fromUtf8(kHint), this);
     m_hintLabel->setObjectName(QStringLiteral("标签1"));
-    m_hintLabel->setGeometry(288, 568, 416, 24);
+    m_hintLabel->setGeometry(kHintLeft, kHintTop, kHintWidth, kHintHeight);
 
     m_clipboardCopy = new QLineEdit(this);
     m_clipboardCopy->setObjectName(QStringLiteral("复制2"));
@@ -133,6 +140,19 @@ void MainWindow::createUnits() {
     m_clipboardTimer = new QTimer(this);
     m_clipboardTimer->setObjectName(QStringLiteral("时钟2"));
     m_clipboardTimer->setInterval(100);  // started by the clipboard watch when the clipboard changes
+
+    // The keyboard goes through the units as the eye does: the page, the playlist above the
+    // row, then the row from left to right.
+    const std::vector<QWidget*> tabOrder{m_contentBrowser, m_playerBrowser, m_btPlaylist,   m_addressBox,
+                                         m_playButton,     m_modeButton,    m_filmButton,   m_btButton,
+                                         m_monitorButton,  m_pinButton,     m_historyButton, m_channelList};
+    for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+}
+
+// Wide enough for the longest channel's text in the face the skin gives it, never narrower
+// than the form's width.
+int MainWindow::channelListWidth() const {
+    return std::max(kChannelListWidth, m_channelList->sizeHint().width());
 }
 
 void MainWindow::createTray() {
@@ -196,7 +216,6 @@ void MainWindow::showTrayIcon() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layoutUnits();
-    fitNormalOuterSize();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -204,34 +223,20 @@ void MainWindow::showEvent(QShowEvent* event) {
     beginNormalOuterSize();
 }
 
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    fitNormalOuterSize();
-}
-
 void MainWindow::beginNormalOuterSize() {
-    if (m_normalOuterStarted || !isVisible() || windowState() != Qt::WindowNoState) return;
-    m_normalOuterStarted = true;
-    m_normalOuterUntil = QDeadlineTimer(kNormalOuterSettleMs);
-    // The frame may change without the window changing size; look again while it settles.
-    for (int ms : {100, 400, 1000, kNormalOuterSettleMs + 100})
-        QTimer::singleShot(ms, this, &MainWindow::fitNormalOuterSize);
-}
-
-void MainWindow::fitNormalOuterSize() {
-    if (!m_normalOuterStarted || m_normalOuterUntil.hasExpired()) return;  // later sizes are the user's
     if (!isVisible() || windowState() != Qt::WindowNoState) return;
-    // A window manager draws its frame around the client area Qt sizes, and tells the frame of
-    // the normal state only once it has put the window back in it (a maximised frame differs).
-    // Only the size the normal placement came back with, or this fit's own, is fitted: a size
-    // anyone else gave the window meanwhile stays.
-    const QSize wanted(kNormalWidth, kNormalHeight);
-    if (size() != wanted && size() != m_normalOuterClient) return;
-    const QSize outer = frameGeometry().size();
-    if (outer == wanted || outer == size() || m_normalOuterFits >= kNormalOuterFitLimit) return;
-    ++m_normalOuterFits;
-    m_normalOuterClient = size() + wanted - outer;
-    resize(m_normalOuterClient);
+    if (m_normalOuterStarted) {
+        // Every later time the window is back in its normal placement it lies within the screen.
+        screen_placement::placeWithinScreenWhileFraming(this);
+        return;
+    }
+    m_normalOuterStarted = true;
+    // The first time: at (50, 50) at the normal outer size, as far as the screen has room for it.
+    const QRect available = screen_placement::availableArea(this);
+    screen_placement::placeFrameWhileFraming(
+        this, screen_placement::frameWithin(
+                  QRect(QPoint(kNormalLeft, kNormalTop), QSize(kNormalWidth, kNormalHeight).boundedTo(available.size())),
+                  available));
 }
 
 void MainWindow::layoutUnits() {
@@ -251,6 +256,7 @@ void MainWindow::layoutUnits() {
     keep.pin = m_pinButton->geometry();
     keep.history = m_historyButton->geometry();
     keep.channelList = m_channelList->geometry();
+    keep.channelList.setWidth(channelListWidth());  // the skin may have changed the face
     const RowLayout r = rowLayout(W, B, keep);
     m_btPlaylist->setGeometry(r.btPlaylist);
     m_addressBox->setGeometry(r.addressBox);
@@ -261,7 +267,12 @@ void MainWindow::layoutUnits() {
     m_monitorButton->setGeometry(r.monitor);
     m_pinButton->setGeometry(r.pin);
     m_historyButton->setGeometry(r.history);
-    m_channelList->setGeometry(r.channelList);
+    // Wider than the form only as far as the window has room on its right.
+    QRect channels = r.channelList;
+    channels.setWidth(std::max(kChannelListWidth, std::min(channels.width(), width() - channels.left())));
+    m_channelList->setGeometry(channels);
+    m_hintLabel->setGeometry(
+        hintLabelRect(size(), B, QRect(kHintLeft, kHintTop, kHintWidth, kHintHeight)));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -286,14 +297,15 @@ void MainWindow::trayEvent(int kind) {
     }
     setPinned(true);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    if (const QScreen* screen = this->screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // The normal placement's size, centred; on a screen too small for it, as much as fits.
+    const QRect restored =
+        screen_placement::frameCentredIn(QSize(kNormalWidth, kNormalHeight), screen_placement::availableArea(this));
+    screen_placement::placeFrame(this, restored);
     showNormal();
     raise();
     activateWindow();
+    // The frame around the window is known for sure only once the window manager has put it back.
+    screen_placement::placeFrameWhileFraming(this, restored);
 }
 
 void MainWindow::setAlwaysOnTop(bool on) {

@@ -104,14 +104,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
     void createUnits();
     void createTray();
     void layoutUnits();
+    int channelListWidth() const;
     void beginNormalOuterSize();
-    void fitNormalOuterSize();
     void showAbout();
     void showInstructions();
     void navigate(QWebEngineView* browser, const std::string& url);
@@ -141,15 +140,10 @@ private:
     std::vector<std::pair<QWebEngineView*, QUrl>> m_heldNavigations;
     bool m_dropTargetOn = false;
     bool m_starting = false;
-    // The first time the window is in its normal placement, its outer size (the window
-    // manager's frame included) is made kNormalWidth × kNormalHeight while the frame settles;
-    // later sizes are the user's.
-    static constexpr int kNormalOuterSettleMs = 1500;
-    static constexpr int kNormalOuterFitLimit = 6;
+    // The first time the window is in its normal placement its frame is placed at (50, 50) with
+    // the outer size kNormalWidth × kNormalHeight, as far as the screen has room, while the window
+    // manager frames it; later it is only kept within the screen.
     bool m_normalOuterStarted = false;
-    QDeadlineTimer m_normalOuterUntil;
-    int m_normalOuterFits = 0;
-    QSize m_normalOuterClient;
 };
 
 }  // namespace shell

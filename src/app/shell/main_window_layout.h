@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <algorithm>
 
 // Where the units of the main window go for an outer window size W × H. Each value
 // is computed in double precision and truncated toward zero; B is the height the
@@ -36,6 +37,16 @@ inline RowLayout rowLayout(int W, int B, const RowLayout& keep) {
     r.history = button(0.823, keep.history);
     r.channelList = QRect(truncated(0.893 * W), B + 25, keep.channelList.width(), keep.channelList.height());
     return r;
+}
+
+// 标签1 keeps its form place while the whole of it lies within the client area above 组合框1
+// (whose top is B + 1); on a smaller window it moves up, and left, just as far as it must to
+// stay in sight, never under the lists and buttons.
+inline QRect hintLabelRect(const QSize& client, int B, const QRect& form) {
+    const int lowestTop = std::min(client.height(), B + 1) - form.height();
+    const int rightmostLeft = client.width() - form.width();
+    return {std::max(0, std::min(form.left(), rightmostLeft)), std::max(0, std::min(form.top(), lowestTop)),
+            form.width(), form.height()};
 }
 
 }  // namespace shell

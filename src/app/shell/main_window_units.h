@@ -16,6 +16,14 @@ inline constexpr const char* kMonitorOn = "监控开";
 inline constexpr const char* kChannels[] = {"电视直播", "爱奇艺 ", "uusee直播", "凤凰视频",
                                             "酷狗音乐", "在线电台", "留言"};
 
+// Form geometry of 标签1, where it stays while the window leaves room for it.
+inline constexpr int kHintLeft = 288;
+inline constexpr int kHintTop = 568;
+inline constexpr int kHintWidth = 416;
+inline constexpr int kHintHeight = 24;
+// The form width of 组合框2; wider where its item texts need more.
+inline constexpr int kChannelListWidth = 88;
+
 // Normal placement and outer size of the main window.
 inline constexpr int kNormalLeft = 50;
 inline constexpr int kNormalTop = 50;

@@ -21,6 +21,7 @@
 #include "catalogue/pick_list/pick_list.h"
 #include "page/skin/skin.h"
 #include "platform/qt_text/qt_text.h"
+#include "platform/screen_placement/screen_placement.h"
 #include "web/page_fetch.h"
 
 using listing::CatalogueController;
@@ -70,6 +71,7 @@ FilmListWindow::FilmListWindow(CatalogueState& state, RegexObject& listingRegex,
     m_controller = std::make_unique<CatalogueController>(state, listingRegex, filmPageRegex,
                                                          static_cast<CatalogueView&>(*this));
     connectUnits();
+    screen_placement::keepWithinScreen(this);
 
     applySkin(this);
     if (m_host.switchClipboardWatchOn) m_host.switchClipboardWatchOn();
@@ -86,6 +88,7 @@ FilmListWindow::~FilmListWindow() {
 void FilmListWindow::createUnits() {
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("分组框1"));
+    group->setAccessibleName(QStringLiteral("影片分类"));
     group->setGeometry(8, 8, 200, 484);
     const QFont font = categoryFont();
     int y = 22;
@@ -100,13 +103,16 @@ void FilmListWindow::createUnits() {
 
     m_keyword = new QLineEdit(this);
     m_keyword->setObjectName(QStringLiteral("编辑框2"));
+    m_keyword->setAccessibleName(QStringLiteral("搜索关键词"));
     m_keyword->setGeometry(220, 8, 190, 28);
     m_search = button("搜索", "搜 索", this, {416, 8, 70, 28});
     m_searchTool = button("和谐搜索", "和谐搜索", this, {492, 8, 84, 28});
 
     m_pageNumbers = new QComboBox(this);
     m_pageNumbers->setObjectName(QStringLiteral("组合框1"));
+    m_pageNumbers->setAccessibleName(QStringLiteral("页码"));
     m_pageNumbers->setEditable(true);
+    m_pageNumbers->lineEdit()->setAccessibleName(m_pageNumbers->accessibleName());
     m_pageNumbers->setInsertPolicy(QComboBox::NoInsert);
     m_pageNumbers->setDuplicatesEnabled(true);  // Return then looks nothing up among the items
     m_pageNumbers->setCompleter(nullptr);
@@ -123,6 +129,7 @@ void FilmListWindow::createUnits() {
 
     m_films = new PickList(this);
     m_films->setObjectName(QStringLiteral("超级列表框1"));
+    m_films->setAccessibleName(QStringLiteral("电影列表"));
     m_films->setGeometry(220, 44, 712, 240);
     m_films->setRootIsDecorated(false);
     m_films->setUniformRowHeights(true);
@@ -140,6 +147,7 @@ void FilmListWindow::createUnits() {
 
     m_addresses = new PickList(this);
     m_addresses->setObjectName(QStringLiteral("超级列表框2"));
+    m_addresses->setAccessibleName(QStringLiteral("播放地址"));
     m_addresses->setGeometry(220, 292, 712, 200);
     m_addresses->setRootIsDecorated(false);
     m_addresses->setHeaderLabels({QStringLiteral("地址(双击即可播放)")});
@@ -153,6 +161,7 @@ void FilmListWindow::createUnits() {
 
     m_loading = new QProgressBar(this);
     m_loading->setObjectName(QStringLiteral("loadingIndicator"));
+    m_loading->setAccessibleName(QStringLiteral("正在加载"));
     m_loading->setRange(0, 0);  // busy: no amount is known
     m_loading->setTextVisible(false);
     m_loading->setGeometry(812, 512, 120, 14);
@@ -190,11 +199,14 @@ void FilmListWindow::connectUnits() {
         m_jump, &QPushButton::clicked, this, [controller] { controller->Jump(); }, queued);
     connect(
         m_search, &QPushButton::clicked, this, [controller] { controller->StartSearch(); }, queued);
+    connect(
+        m_keyword, &QLineEdit::returnPressed, this, [controller] { controller->StartSearch(); }, queued);
     connect(m_searchTool, &QPushButton::clicked, this, &FilmListWindow::startSearchTool, queued);
     // Only the user picks a film, and a press on the same film again fetches its page again.
     connect(
         m_films, &PickList::picked, this, [controller] { controller->ShowFilmAddresses(); }, queued);
     connect(m_addresses, &PickList::rowDoubleClicked, this, &FilmListWindow::handOverAddress, queued);
+    connect(m_addresses, &PickList::rowEntered, this, &FilmListWindow::handOverAddress, queued);
 }
 
 void FilmListWindow::startSearchTool() {

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include "platform/qt_text/qt_text.h"
+#include "platform/screen_placement/screen_placement.h"
 
 using history::DefaultHistoryPath;
 using history::HistoryRecord;
@@ -54,6 +55,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
 
     m_list = new PickList(this);
     m_list->setObjectName(QStringLiteral("超级列表框1"));
+    m_list->setAccessibleName(QStringLiteral("您已经观看的电影"));
     m_list->setGeometry(20, 12, 472, 264);
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("您已经观看的电影（双击即可播放）"), QStringLiteral("地址")});
@@ -66,6 +68,8 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
     m_list->header()->setStretchLastSection(false);
     m_list->viewport()->installEventFilter(
         new ListDoubleClick(m_list, [this](QTreeWidgetItem* row) { replayRow(row); }));
+    // Enter replays the row the list shows with the focus, as a double click on it does.
+    connect(m_list, &PickList::rowEntered, this, &HistoryWindow::replayCurrent);
 
     m_deleteButton = new QPushButton(QStringLiteral("删 除"), this);
     m_deleteButton->setObjectName(QStringLiteral("删除"));
@@ -77,6 +81,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
     m_store.open(m_store.path().empty() ? DefaultHistoryPath() : m_store.path());
     fillList();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    screen_placement::keepWithinScreen(this);
 }
 
 void HistoryWindow::fillList() {

@@ -28,7 +28,7 @@ public:
     void fillList();
     // 删除: removes the first record named as the row the user picked, then refills.
     void deleteCurrent();
-    // Double click: replays the current row's address and closes.
+    // Double click or Enter: replays the current row's address and closes.
     void replayCurrent();
 
 private:

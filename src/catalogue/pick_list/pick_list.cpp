@@ -30,6 +30,14 @@ void PickList::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PickList::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();  // not passed on to the window's default button
+        const QModelIndex current = currentIndex();
+        if (!current.isValid() || event->isAutoRepeat()) return;
+        pick(current);
+        emit rowEntered(current.row());
+        return;
+    }
     const QModelIndex before = currentIndex();
     QTreeWidget::keyPressEvent(event);
     const QModelIndex after = currentIndex();

@@ -40,13 +40,7 @@ private:
         QComboBox* box = m_window->channelList();
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY2(row >= 0, qPrintable(text));
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTRY_VERIFY(!view->isVisible());
+        testsupport::chooseRow(box, row);
     }
 
 private slots:

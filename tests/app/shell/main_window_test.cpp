@@ -1,6 +1,9 @@
 // The main window: its units, the layout on resize, the tray, the update check at
 // start-up and the way out.
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -117,7 +121,13 @@ private slots:
         if (auto* button = qobject_cast<QPushButton*>(w)) QCOMPARE(button->text(), text);
         if (auto* combo = qobject_cast<QComboBox*>(w)) QCOMPARE(combo->currentText(), text);
         if (auto* label = qobject_cast<QLabel*>(w)) QCOMPARE(label->text(), text);
-        if (geometry.isValid()) QCOMPARE(w->geometry(), geometry);  // form geometry, before any layout
+        if (name == QStringLiteral("组合框2")) {  // at its form place, as wide as its texts need
+            QCOMPARE(w->geometry().topLeft(), geometry.topLeft());
+            QCOMPARE(w->height(), geometry.height());
+            QVERIFY(w->width() >= geometry.width());
+        } else if (geometry.isValid()) {
+            QCOMPARE(w->geometry(), geometry);  // form geometry, before any layout
+        }
         QCOMPARE(w->isVisibleTo(m_window), shown);
     }
 
@@ -210,12 +220,62 @@ private slots:
                 rightOfPrevious = g.right();
             }
             QCOMPARE(unit<QPushButton>("BT")->height(), 24);  // the form's height, kept
-            QCOMPARE(unit<QComboBox>("组合框2")->geometry(), e.channels);
+            // 组合框2 at its place, as wide as its texts need where the window has room.
+            const QRect channels = unit<QComboBox>("组合框2")->geometry();
+            QVERIFY2(channels.topLeft() == e.channels.topLeft() && channels.height() == e.channels.height() &&
+                         channels.width() >= e.channels.width(),
+                     qPrintable(size));
+            // The hint sits right above 组合框1 where its form place would be under the row.
+            QCOMPARE(unit<QLabel>("标签1")->geometry(),
+                     QRect(std::min(288, m_window->width() - 416), e.playlist.top() - 24, 416, 24));
             QVERIFY(unit<QComboBox>("组合框2")->x() > rightOfPrevious);
         }
-        // The hint and the player browser keep their places.
-        QCOMPARE(unit<QLabel>("标签1")->geometry(), QRect(288, 568, 416, 24));
+        // The player browser keeps its place.
         QCOMPARE(unit<QWebEngineView>("网络电视")->geometry(), QRect(64, 120, 248, 144));
+    }
+
+    // Every channel's text shows whole in 组合框2, in the skin's face.
+    void channelListShowsItsTextsWhole() {
+        openWindow();
+        m_program->startUp();
+        m_window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        auto* channels = unit<QComboBox>("组合框2");
+        QVERIFY(!m_window->styleSheet().isEmpty());
+        for (int i = 0; i < channels->count(); ++i) {
+            channels->setCurrentIndex(i);
+            QStyleOptionComboBox option;
+            option.initFrom(channels);
+            option.currentText = channels->currentText();
+            const QRect field = channels->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                   QStyle::SC_ComboBoxEditField, channels);
+            const int textWidth = channels->fontMetrics().horizontalAdvance(channels->itemText(i));
+            QVERIFY2(textWidth <= field.width(),
+                     qPrintable(QStringLiteral("%1: %2 > %3").arg(channels->itemText(i)).arg(textWidth).arg(field.width())));
+        }
+        // Wholly inside the window.
+        QVERIFY(m_window->rect().contains(channels->geometry()));
+    }
+
+    // Tab goes through the units as they stand: the BT playlist above the row, then the row
+    // from left to right, B T between 电影搜索 and the watch switch.
+    void tabFollowsTheLayout() {
+        openWindow();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        m_window->addressBox()->setFocus();
+        QStringList order{m_window->addressBox()->objectName()};
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮",
+                                     "组合框2"}));
+        m_window->addressBox()->setFocus();
+        QTest::keyClick(m_window->addressBox(), Qt::Key_Backtab);
+        QWidget* before = QApplication::focusWidget();
+        while (before && before->parentWidget() != m_window) before = before->parentWidget();
+        QCOMPARE(before, static_cast<QWidget*>(unit<QComboBox>("组合框1")));
     }
 
     void withoutATrayMinimisingKeepsTheWindow() {

@@ -57,13 +57,7 @@ private:
         QComboBox* box = m.window->channelList();
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY(row >= 0);
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTRY_VERIFY(!view->isVisible());
+        testsupport::chooseRow(box, row);
     }
 
     playtest::PlayFixture m;

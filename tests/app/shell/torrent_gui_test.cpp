@@ -79,13 +79,7 @@ private:
     // Picks an item the way a user does: open the list and click the row.
     void chooseItem(int row) {
         QComboBox* box = playlist();
-        box->showPopup();
-        QAbstractItemView* view = box->view();
-        QTRY_VERIFY(view->isVisible());
-        const QModelIndex index = view->model()->index(row, 0);
-        view->scrollTo(index);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-        QTRY_VERIFY(!view->isVisible());
+        testsupport::chooseRow(box, row);
     }
 
 private slots:

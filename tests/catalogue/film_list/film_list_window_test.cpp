@@ -56,6 +56,11 @@ private slots:
     void searchListsResultsAndCategoryEndsIt();
     void pickingAFilmListsItsAddresses();
     void doubleClickHandsTheAddressOver();
+    void categoryPickedByTheKeyboardAlone_data();
+    void categoryPickedByTheKeyboardAlone();
+    void enterInTheKeywordBoxSearches();
+    void enterOnTheAddressListHandsItOver();
+    void enterOnTheFilmListPicksTheFilm();
     void badPages_data();
     void badPages();
     void unreachableSiteShowsNothing();
@@ -370,6 +375,72 @@ void FilmListWindowTest::doubleClickHandsTheAddressOver() {
     QTRY_VERIFY(!m_window->isVisible());
     QVERIFY(ftp->text(0).startsWith("ftp://"));
     QCOMPARE(QApplication::clipboard()->text(), ftp->text(0));
+}
+
+void FilmListWindowTest::categoryPickedByTheKeyboardAlone_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+// From the window as it opens, Tab goes from label to label; the key picks the category.
+void FilmListWindowTest::categoryPickedByTheKeyboardAlone() {
+    QFETCH(int, key);
+    waitForStartListing();
+    QTRY_VERIFY(testdesktop::isActiveWindow(m_window));
+    auto* label = unit<QLabel>("爱情片");
+    QTRY_VERIFY(QApplication::focusWidget());
+    for (int i = 0; i < 40 && QApplication::focusWidget() != label; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label);
+    QTest::keyClick(label, Qt::Key(key));
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    QTRY_COMPARE(films->topLevelItemCount(), 20);
+    QCOMPARE(targets(), QStringList{"/GvodHtml/3.html"});
+    QCOMPARE(cell(0, 4), QStringLiteral("爱情片"));
+}
+
+void FilmListWindowTest::enterInTheKeywordBoxSearches() {
+    waitForStartListing();
+    auto* keyword = unit<QLineEdit>("编辑框2");
+    keyword->setFocus();
+    QTest::keyClicks(keyword, QStringLiteral("ab"));
+    QTest::keyClick(keyword, Qt::Key_Return);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 12);
+    QCOMPARE(targets(), (QStringList{"/search.asp?searchword=%61%62",
+                                     "/search.asp?page=1&searchword=%61%62&searchtype=-1"}));
+    QCOMPARE(unit<QLineEdit>("编辑框3")->text(), QStringLiteral("搜索"));
+}
+
+// Enter hands over the address the list shows with the focus, as a double click does.
+void FilmListWindowTest::enterOnTheAddressListHandsItOver() {
+    showAddressesOfTheSecondRomanceFilm();
+    if (QTest::currentTestFailed()) return;
+    auto* addresses = unit<QTreeWidget>("超级列表框2");
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    addresses->setFocus();
+    QTest::keyClick(addresses, Qt::Key_Home);
+    QTest::keyClick(addresses, Qt::Key_Down);
+    QCOMPARE(addresses->currentItem(), addresses->topLevelItem(1));
+    QTest::keyClick(addresses, Qt::Key_Return);
+    QTRY_VERIFY(!m_window->isVisible());
+    QVERIFY(addresses->topLevelItem(1)->text(0).startsWith("ftp://"));
+    QCOMPARE(QApplication::clipboard()->text(), addresses->topLevelItem(1)->text(0));
+}
+
+// The film the list shows with the focus is picked with Enter, the first one included.
+void FilmListWindowTest::enterOnTheFilmListPicksTheFilm() {
+    waitForStartListing();
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    QTRY_COMPARE(films->topLevelItemCount(), 20);
+    films->setFocus();
+    films->setCurrentItem(films->topLevelItem(1));
+    m_site.clearRecords();
+    QTest::keyClick(films, Qt::Key_Return);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框2")->topLevelItemCount(), 2);
+    QCOMPARE(targets().size(), 1);
 }
 
 void FilmListWindowTest::badPages_data() {

@@ -205,6 +205,32 @@ private slots:
                                            "c|ed2k://c", "a.mp4|http://127.0.0.1/a.mp4"}));
     }
 
+    // Enter replays the row the list shows with the focus, as a double click does; with no
+    // row current it replays nothing.
+    void enterReplaysTheCurrentRow() {
+        TempDir dir;
+        HistoryStore store;
+        storeWith(dir, store, {"a|http://127.0.0.1/a", "b|ftp://127.0.0.1/b"});
+        QStringList played;
+        HistoryWindow window(store, [&](const std::string& address) { played << fromGbk(address); });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTreeWidget* list = window.historyList();
+        list->setCurrentItem(nullptr);
+        list->setFocus();
+        list->setCurrentItem(nullptr);
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(window.isVisible());
+        QVERIFY(played.isEmpty());
+
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentItem(), list->topLevelItem(1));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_VERIFY(!window.isVisible());
+        QCOMPARE(played, QStringList{"ftp://127.0.0.1/b"});
+    }
+
     void doubleClickOnNoRowReplaysTheEmptyAddress() {
         TempDir dir;
         HistoryStore store;

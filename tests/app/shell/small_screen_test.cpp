@@ -1,0 +1,166 @@
+// The program on a 1024 × 600 screen, where the normal placement (1021 × 680) does not fit: every
+// window it places lies within the screen's available area, its title bar in reach, and the
+// hint 标签1 stays in sight above the button row. Frames are read from the X server.
+#include <QApplication>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+#include <memory>
+
+#include "app/shell/copy_prompt.h"
+#include "app/shell/main_window.h"
+#include "app/shell/program.h"
+#include "catalogue/film_list/film_list_window.h"
+#include "catalogue/history_window/history_window.h"
+#include "demo_site/demo_site.h"
+#include "support/demo_endpoints.h"
+#include "support/gui_test.h"
+#include "support/x_desktop.h"
+
+using film_list::FilmListWindow;
+using history_window::HistoryWindow;
+using shell::CopyPrompt;
+using shell::MainWindow;
+using shell::Program;
+
+namespace {
+
+// The shown top-level window of the given class, nullptr while there is none.
+template <typename T>
+T* shownWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<T*>(widget); window && window->isVisible()) return window;
+    return nullptr;
+}
+
+QString describe(const QRect& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+class SmallScreenTest : public QObject {
+    Q_OBJECT
+private:
+    demo::DemoSite m_site;
+    std::unique_ptr<Program> m_program;
+
+    MainWindow& window() { return m_program->window(); }
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    void startProgram() {
+        m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));
+        QSignalSpy ready(m_program.get(), &Program::ready);
+        m_program->start();
+        QTRY_VERIFY_WITH_TIMEOUT(ready.count() > 0, 30000);
+        QTRY_VERIFY(testdesktop::isActiveWindow(&window()));
+    }
+
+    // Waits until the window manager's frame around the window lies within the available area.
+    void verifyFramedWithinScreen(const QWidget* w) {
+        QTRY_VERIFY2_WITH_TIMEOUT(available().contains(testdesktop::outerGeometry(w)),
+                     qPrintable(describe(testdesktop::outerGeometry(w)) + " not within " + describe(available())),
+                                  10000);
+    }
+
+    // Opens a modal window through the button that opens it, checks its frame from inside its
+    // event loop and closes it again.
+    template <typename T>
+    void verifyModalWindowWithinScreen(QPushButton* opener) {
+        QRect frame;
+        testsupport::whenReady(
+            this, [] { return shownWindow<T>() != nullptr; },
+            [&] {
+                T* shown = shownWindow<T>();
+                // The placement settles while the window manager frames the window.
+                QDeadlineTimer until(5000);
+                while (!available().contains(testdesktop::outerGeometry(shown)) && !until.hasExpired())
+                    QTest::qWait(50);
+                frame = testdesktop::outerGeometry(shown);
+                shown->close();
+            });
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(frame.isValid());
+        QVERIFY2(available().contains(frame), qPrintable(describe(frame) + " not within " + describe(available())));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(testdesktop::windowManagerRunning());
+        const QSize screen = QGuiApplication::primaryScreen()->size();
+        if (screen != QSize(1024, 600)) QSKIP("run on a 1024x600 test desktop (test_desktop --screen 1024x600)");
+        QVERIFY(m_site.start());
+    }
+    void cleanup() { m_program.reset(); }
+
+    // Maximised, the hint lies whole within the window, above 组合框1 and the buttons, and
+    // nothing covers it.
+    void maximisedHintStaysInSight() {
+        startProgram();
+        QTRY_VERIFY(window().isMaximized());
+        QLabel* hint = window().hintLabel();
+        QTRY_VERIFY(window().rect().contains(hint->geometry()));
+        QVERIFY(hint->isVisible());
+        for (QWidget* unit : std::initializer_list<QWidget*>{
+                 window().btPlaylist(), window().addressBox(), window().playButton(), window().modeButton(),
+                 window().filmButton(), window().btButton(), window().monitorButton(), window().pinButton(),
+                 window().historyButton(), window().channelList()}) {
+            QVERIFY2(!unit->geometry().intersects(hint->geometry()), qPrintable(unit->objectName()));
+        }
+        for (QPoint corner : {hint->rect().topLeft() + QPoint(1, 1), hint->rect().bottomRight() - QPoint(1, 1)})
+            QCOMPARE(window().childAt(hint->mapTo(&window(), corner)), hint);
+    }
+
+    // The normal placement keeps its width and as much of its height as the screen has.
+    void normalPlacementFitsTheScreen() {
+        startProgram();
+        window().showNormal();
+        verifyFramedWithinScreen(&window());
+        QTRY_COMPARE_WITH_TIMEOUT(testdesktop::outerGeometry(&window()).size(),
+                                  QSize(1021, 680).boundedTo(available().size()), 10000);
+    }
+
+    // Minimised into the tray and brought back: the frame, title bar included, is on the screen,
+    // centred across it.
+    void restoreFromTheTrayStaysOnTheScreen() {
+        startProgram();
+        window().showNormal();
+        verifyFramedWithinScreen(&window());
+        window().showMinimized();
+        QTRY_VERIFY(!window().isVisible());
+
+        window().trayEvent(1);
+        QTRY_VERIFY(window().isVisible());
+        verifyFramedWithinScreen(&window());
+        // Centred, at the normal placement's size as far as the screen has room for it.
+        const QRect wanted(QPoint(1, 0), QSize(1021, 680).boundedTo(available().size()));
+        QTRY_COMPARE_WITH_TIMEOUT(testdesktop::outerGeometry(&window()), wanted, 10000);
+    }
+
+    void filmListWindowWithinTheScreen() {
+        startProgram();
+        verifyModalWindowWithinScreen<FilmListWindow>(window().filmButton());
+    }
+
+    void historyWindowWithinTheScreen() {
+        startProgram();
+        verifyModalWindowWithinScreen<HistoryWindow>(window().historyButton());
+    }
+
+    void copyPromptWithinTheScreen() {
+        startProgram();
+        auto* prompt = new CopyPrompt(&window());
+        prompt->show();
+        verifyFramedWithinScreen(prompt);
+        prompt->close();
+    }
+};
+
+TAVOLI_GUI_TEST_MAIN(SmallScreenTest)
+#include "small_screen_test.moc"
