@@ -1,5 +1,7 @@
 #include "app/shell/program.h"
 
+#include "app/config/data_folder.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -106,7 +108,7 @@ void Program::runStartUpSteps() {
     m_window->showTrayIcon();          // 5
     applySkin(m_window.get());         // 6
     runUpdateCheck();                  // 7
-    m_history.open(DefaultHistoryPath());  // 8
+    m_history.open(DefaultHistoryPath(config::UserDataFolder()));  // 8
     m_session->runNow(PlayRequest::startPageCheck());                                          // 9
 }
 

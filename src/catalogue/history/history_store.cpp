@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/config/data_folder.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
@@ -50,11 +49,11 @@ std::string HistoryPathFor(const std::string& programDirectory, const std::strin
     return (std::filesystem::path(userDataFolder) / kHistoryFileName).string();
 }
 
-std::string DefaultHistoryPath() {
+std::string DefaultHistoryPath(const std::string& userDataFolder) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string path =
-        HistoryPathFor(error ? std::string(".") : exe.parent_path().string(), config::UserDataFolder());
+        HistoryPathFor(error ? std::string(".") : exe.parent_path().string(), userDataFolder);
     if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     return path;
 }

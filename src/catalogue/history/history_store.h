@@ -27,8 +27,9 @@ bool IsInstalledProgramDirectory(const std::string& programDirectory);
 // whoever runs it and whatever they may write; "" for an installed program without a data
 // folder, whose history then lasts for the run only.
 std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder);
-// The same for the running executable and the user's data folder; the folder is created.
-std::string DefaultHistoryPath();
+// The same for the running executable; userDataFolder is the program's configured one
+// (config::UserDataFolder()), passed down so the store reads no environment. The folder is created.
+std::string DefaultHistoryPath(const std::string& userDataFolder);
 
 class HistoryStore {
 public:

@@ -77,8 +77,9 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
     m_deleteButton->setAutoDefault(false);
     connect(m_deleteButton, &QPushButton::clicked, this, &HistoryWindow::deleteCurrent);
 
-    // The window reads the store afresh each time it is created.
-    m_store.open(m_store.path().empty() ? DefaultHistoryPath() : m_store.path());
+    // The window reads the store afresh each time it is created. The program opens the store
+    // before any window; a store nobody opened (a window on its own) is the one beside the program.
+    m_store.open(m_store.path().empty() ? DefaultHistoryPath(std::string()) : m_store.path());
     fillList();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     screen_placement::keepWithinScreen(this);
