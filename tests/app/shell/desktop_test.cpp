@@ -164,7 +164,7 @@ private slots:
         auto* target = window().findChild<QWidget*>(unit);
         QVERIFY(target && target->isVisible());
         const QUrl contentPage = window().contentBrowser()->url();
-        const int plays = int(m_site.requests(demo::Site::Player).size());
+        const size_t plays = m_site.submissions().size();
 
         testdesktop::FileDrag drag(QString::fromStdString(m_torrentPath),
                                    target->mapToGlobal(target->rect().center()));
@@ -174,7 +174,8 @@ private slots:
         QTRY_COMPARE(window().btPlaylist()->count(), 4);
         QCOMPARE(window().contentBrowser()->url(), contentPage);
         QVERIFY(!window().contentBrowser()->url().isLocalFile());
-        QCOMPARE(int(m_site.requests(demo::Site::Player).size()), plays);
+        // Nothing reached the player page's form (a late load of the page itself is no play).
+        QCOMPARE(m_site.submissions().size(), plays);
     }
 };
 

@@ -36,6 +36,14 @@ struct PlayFixture {
         window->show();
         // As at start-up, the player page has loaded before the user plays.
         loaded.wait(30000);
+        // The window's first placement is kept for a moment while the window manager frames it;
+        // a test that resizes the window starts once that is over, as a user's hand would.
+        QTest::qWaitFor(
+            [this] {
+                return !window->findChild<QObject*>(QStringLiteral("screen_placement::FramePlacer"),
+                                                    Qt::FindDirectChildrenOnly);
+            },
+            20000);
     }
     ~PlayFixture() { program.reset(); }
 

@@ -117,11 +117,19 @@ void WaylandDesktopTest::windowCarriesTheDesktopEntryId() {
     program.start(QStringLiteral(TAVOLI_EXECUTABLE), {});
     QVERIFY(program.waitForStarted());
 
-    std::optional<View> window;
+    // The starting window comes first; the main window follows once start-up is done. Both
+    // carry the entry's id.
+    std::optional<View> starting;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (window = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })), 60000);
+        (starting = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })), 60000);
+    QCOMPARE(starting->appId, QStringLiteral("io.github.tavoli.Tavoli"));
+    std::optional<View> window;
+    QTRY_VERIFY_WITH_TIMEOUT((window = swaydesktop::findView([&](const View& v) {
+                                  return v.pid == program.processId() &&
+                                         v.title == QStringLiteral("Tavoli影视盒-v2.9 稳定版");
+                              })),
+                             60000);
     QCOMPARE(window->appId, QStringLiteral("io.github.tavoli.Tavoli"));
-    QCOMPARE(window->title, QStringLiteral("Tavoli影视盒-v2.9 稳定版"));
 
     program.terminate();
     if (!program.waitForFinished(30000)) program.kill();
