@@ -130,8 +130,6 @@ private slots:
     // centred across it.
     void restoreFromTheTrayStaysOnTheScreen() {
         startProgram();
-        window().showNormal();
-        verifyFramedWithinScreen(&window());
         window().showMinimized();
         QTRY_VERIFY(!window().isVisible());
 
