@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
 
     // Whichever transfer ran first used to pay for the cold server and sockets; warm both up.
     for (int round = 0; round < 30; ++round) {
-        web::FetchPageText(pageUrl());
+        std::string(web::FetchPageText(pageUrl()));
         std::string text;
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, pageUrl().c_str());

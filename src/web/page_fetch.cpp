@@ -227,7 +227,7 @@ std::string 网页_访问(std::string_view url, std::optional<int> methodArgumen
     }
 }
 
-std::string FetchPageText(std::string_view url) {
+PendingPage FetchPageText(std::string_view url) {
     const auto started = std::chrono::steady_clock::now();
     std::string body = 网页_访问(url);
     size_t zero = body.find('\0');
@@ -241,7 +241,7 @@ std::string FetchPageText(std::string_view url) {
                     (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
                     " in " + std::to_string(ms) + " ms");
     }
-    return body;
+    return PendingPage(std::move(body));
 }
 
 void setFetchTimeouts(long connectSeconds, long stallSeconds) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "web/pending_page.h"
+
 namespace web {
 
 // General request: method 0 = GET (default), 1 = POST, anything else shows the bad-method
@@ -18,7 +20,7 @@ std::string 网页_访问(std::string_view url, std::optional<int> method = {},
                       std::optional<int> bodyConversion = {}, std::string* responseHeaders = nullptr);
 
 // Plain GET; the body up to its first zero byte, "" on failure.
-std::string FetchPageText(std::string_view url);
+PendingPage FetchPageText(std::string_view url);
 
 // Limits every fetch keeps, so a hostile or broken site can neither hold the program nor fill
 // its memory: a fetch that breaks one gives "". Tests lower them.

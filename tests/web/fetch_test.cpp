@@ -12,6 +12,10 @@
 namespace {
 
 using namespace std::string_literals;
+
+std::string fetchNow(std::string_view url) {
+    return web::FetchPageText(url);
+}
 using testsupport::answer;
 using testsupport::HttpAnswer;
 using testsupport::HttpRequest;
@@ -42,7 +46,7 @@ private:
 TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
     HttpServer server(okPage);
     const std::string url = server.base() + "/page.html";
-    EXPECT_EQ(web::FetchPageText(" " + url + " "), "page");
+    EXPECT_EQ(fetchNow(" " + url + " "), "page");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].raw,
               "GET /page.html HTTP/1.1\r\n"
@@ -116,7 +120,7 @@ TEST(PageFetchRequest, HeaderTextCases) {
 
 TEST(PageFetchRequest, UnsafeBytesInThePathAreEscapedOthersGoAsGiven) {
     HttpServer server(okPage);
-    web::FetchPageText("http://" + server.base() + "/a b/\xC4\xE3.html?q=%C4%E3");
+    fetchNow("http://" + server.base() + "/a b/\xC4\xE3.html?q=%C4%E3");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].target, "/a%20b/%C4%E3.html?q=%C4%E3");
 }
@@ -155,14 +159,14 @@ TEST(PageFetchResponse, BodiesOfEveryShape) {
     };
     for (const BodyCase& c : cases) {
         HttpServer server([&](const HttpRequest&) { return answer(200, c.body); });
-        EXPECT_EQ(web::FetchPageText(server.base() + "/b"), c.pageText) << c.name;
+        EXPECT_EQ(fetchNow(server.base() + "/b"), c.pageText) << c.name;
         EXPECT_EQ(web::网页_访问(server.base() + "/b"), c.body) << c.name << " (byte array)";
     }
 }
 
 TEST(PageFetchResponse, ErrorStatusBodyIsThePage) {
     HttpServer server([](const HttpRequest&) { return answer(404, "not here"); });
-    EXPECT_EQ(web::FetchPageText(server.base() + "/missing.html"), "not here");
+    EXPECT_EQ(fetchNow(server.base() + "/missing.html"), "not here");
 }
 
 TEST(PageFetchResponse, ChunkedBodyIsJoined) {
@@ -171,14 +175,14 @@ TEST(PageFetchResponse, ChunkedBodyIsJoined) {
             "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
             "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"};
     });
-    EXPECT_EQ(web::FetchPageText(server.base() + "/c"), "abcde");
+    EXPECT_EQ(fetchNow(server.base() + "/c"), "abcde");
 }
 
 TEST(PageFetchResponse, PumpRunsBeforeEveryPieceOfTheBody) {
     const std::string body(64 * 1024, 'p');
     HttpServer server([&](const HttpRequest&) { return answer(200, body); });
     PumpCounter pump;
-    EXPECT_EQ(web::FetchPageText(server.base() + "/big"), body);
+    EXPECT_EQ(fetchNow(server.base() + "/big"), body);
     EXPECT_GE(pump.calls(), 64) << "pieces are at most 1,024 bytes and each is preceded by a pump";
 }
 
@@ -214,7 +218,7 @@ TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
 
 TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
     HttpServer server([](const HttpRequest&) { return answer(302, "again", "Location: /loop\r\n"); });
-    EXPECT_EQ(web::FetchPageText(server.base() + "/loop"), "again");
+    EXPECT_EQ(fetchNow(server.base() + "/loop"), "again");
     EXPECT_LE(server.requests().size(), 12u);
 }
 
@@ -253,9 +257,9 @@ TEST(PageFetchCookies, ResponseCookieGoesBackToTheSameHostOnly) {
         if (r.path == "/login") return answer(200, "in", "Set-Cookie: sid1=abc; path=/\r\n");
         return answer(200, "page");
     });
-    web::FetchPageText(server.base() + "/login");
-    web::FetchPageText(server.base() + "/next");
-    web::FetchPageText("localhost:" + std::to_string(server.port()) + "/other-host");
+    fetchNow(server.base() + "/login");
+    fetchNow(server.base() + "/next");
+    fetchNow("localhost:" + std::to_string(server.port()) + "/other-host");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(cookieHeader(requests[1]), "sid1=abc") << "sent once, to the host that set it";
@@ -267,8 +271,8 @@ TEST(PageFetchCookies, CookieWithoutPathIsFiledForTheWholeHost) {
         if (r.path == "/dir/set.html") return answer(200, "", "Set-Cookie: sid2=xyz\r\n");
         return answer(200, "page");
     });
-    web::FetchPageText(server.base() + "/dir/set.html");
-    web::FetchPageText(server.base() + "/elsewhere.html");
+    fetchNow(server.base() + "/dir/set.html");
+    fetchNow(server.base() + "/elsewhere.html");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_NE(cookieHeader(requests[1]).find("sid2=xyz"), std::string::npos) << requests[1].raw;
@@ -280,9 +284,9 @@ TEST(PageFetchCookies, ExpiredCookieIsRemoved) {
         if (r.path == "/clear") return answer(200, "", "Set-Cookie: sid3=; Max-Age=0; path=/\r\n");
         return answer(200, "");
     });
-    web::FetchPageText(server.base() + "/set");
-    web::FetchPageText(server.base() + "/clear");
-    web::FetchPageText(server.base() + "/after");
+    fetchNow(server.base() + "/set");
+    fetchNow(server.base() + "/clear");
+    fetchNow(server.base() + "/after");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(cookieHeader(requests[2]).find("sid3"), std::string::npos) << requests[2].raw;
@@ -303,7 +307,7 @@ TEST(PageFetchCookies, CallerAndStoredCookiesShareOneLineWhereTheHeaderTextPutsI
         if (r.path == "/set") return answer(200, "", "Set-Cookie: sid5=stored; path=/\r\n");
         return answer(200, "page", "Set-Cookie: sid6=later; path=/\r\n");
     });
-    web::FetchPageText(server.url("/set"));
+    fetchNow(server.url("/set"));
     EXPECT_EQ(web::网页_访问(server.url("/both"), 0, {}, {}, {}, "a=1"s), "page");
     const auto requests = server.requests("/both");
     ASSERT_EQ(requests.size(), 1u);
@@ -319,7 +323,7 @@ TEST(PageFetchCookies, CallerAndStoredCookiesShareOneLineWhereTheHeaderTextPutsI
     EXPECT_TRUE(raw.ends_with("Accept-Language: zh-cn\r\nCookie: " + line + "\r\n\r\n")) << raw;
 
     // The store still learns what such an answer sets.
-    web::FetchPageText(server.url("/after"));
+    fetchNow(server.url("/after"));
     EXPECT_NE(cookieHeader(server.requests("/after").at(0)).find("sid6=later"), std::string::npos);
 }
 
@@ -328,7 +332,7 @@ TEST(PageFetchCookies, SecureCookieIsKeptSecure) {
     // the rule; the store must carry the flag that keeps the cookie off plain HTTP elsewhere.
     HttpServer server(
         [](const HttpRequest&) { return answer(200, "", "Set-Cookie: sid4=s; Secure; path=/\r\n"); });
-    web::FetchPageText(server.base() + "/s");
+    fetchNow(server.base() + "/s");
     bool found = false;
     for (const std::string& line : web::transfer::cookieStoreLines()) {
         if (line.find("\tsid4\t") != std::string::npos) {
@@ -356,7 +360,7 @@ TEST(PageFetchFailure, StallingServerIsGivenUpWithThePumpRunningMeanwhile) {
     web::setFetchTimeouts(2, 2);
     HttpServer server([](const HttpRequest&) { return HttpAnswer{"", true}; });
     PumpCounter pump;
-    EXPECT_EQ(web::FetchPageText(server.base() + "/stall"), "");
+    EXPECT_EQ(fetchNow(server.base() + "/stall"), "");
     web::setFetchTimeouts(20, 30);
     EXPECT_GE(pump.calls(), 20) << "the pump keeps running while nothing arrives";
 }
@@ -397,7 +401,7 @@ TEST(PageFetchLimits, OverallLimitCoversEveryRedirect) {
         return hop;
     });
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(web::FetchPageText(server.url("/a")), "");
+    EXPECT_EQ(fetchNow(server.url("/a")), "");
     EXPECT_LT(secondsSince(start), 5.0);
     EXPECT_LE(server.requests().size(), 4u);
 }
@@ -426,7 +430,7 @@ TEST(PageFetchLimits, BodyOverTheCapGivesEmptyText) {
             return testsupport::HttpAnswer{chunked + "0\r\n\r\n"};
         });
         PumpCounter pump;
-        const std::string text = web::FetchPageText(server.url("/big"));
+        const std::string text = fetchNow(server.url("/big"));
         EXPECT_EQ(text.size(), c.kept ? c.length : 0u) << c.name;
         EXPECT_GE(pump.calls(), 1) << c.name;
     }
@@ -444,15 +448,15 @@ TEST(PageFetchLimits, AbortEndsRunningFetchesAndRefusesLaterOnes) {
         // Quitting arrives through an event handler while the fetch waits.
         if (++pumps == 10) web::abortAllFetches();
     });
-    EXPECT_EQ(web::FetchPageText(server.url("/stall")), "");
+    EXPECT_EQ(fetchNow(server.url("/stall")), "");
     web::setEventPump(nullptr);
     EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_TRUE(web::fetchesAborted());
 
-    EXPECT_EQ(web::FetchPageText(server.url("/ok")), "") << "nothing new starts once quitting";
+    EXPECT_EQ(fetchNow(server.url("/ok")), "") << "nothing new starts once quitting";
     EXPECT_EQ(server.requests("/ok").size(), 0u);
     web::allowFetchesAgain();
-    EXPECT_EQ(web::FetchPageText(server.url("/ok")), "page");
+    EXPECT_EQ(fetchNow(server.url("/ok")), "page");
 }
 
 TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
@@ -466,7 +470,7 @@ TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
 
 TEST(PageFetchRoute, HttpsGoesOverTlsToTheNamedPort) {
     HttpServer server(okPage);
-    EXPECT_EQ(web::FetchPageText("https://" + server.base() + "/secret"), "");
+    EXPECT_EQ(fetchNow("https://" + server.base() + "/secret"), "");
     ASSERT_EQ(server.requests().size(), 1u);
     ASSERT_FALSE(server.requests()[0].raw.empty());
     EXPECT_EQ(server.requests()[0].raw[0], '\x16') << "a TLS handshake, not a plain request";
@@ -493,10 +497,10 @@ TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
     web::setEventPump([&] {
         if (busy || !innerText.empty()) return;
         busy = true;
-        innerText = web::FetchPageText(inner.base() + "/i");
+        innerText = fetchNow(inner.base() + "/i");
         busy = false;
     });
-    EXPECT_EQ(web::FetchPageText(outer.base() + "/o"), std::string(8192, 'o'));
+    EXPECT_EQ(fetchNow(outer.base() + "/o"), std::string(8192, 'o'));
     web::setEventPump(nullptr);
     EXPECT_EQ(innerText, "inner");
 }

@@ -35,6 +35,10 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, const Content& con
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QCoro::Task<QMessageBox::StandardButton> MessageBox::ask(QWidget* parent, Content content, QString objectName) {
+    co_return show(parent, content, objectName);
+}
+
 void MessageBox::setNextAnswer(QMessageBox::StandardButton button) {
     answers().buttons.push_back(button);
 }
@@ -63,6 +67,10 @@ QString FileDialog::openFile(QWidget* parent, const QString& filter, const QStri
     dialog.setNameFilter(filter);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().first();
+}
+
+QCoro::Task<QString> FileDialog::chooseFile(QWidget* parent, QString filter, QString objectName) {
+    co_return openFile(parent, filter, objectName);
 }
 
 void FileDialog::setNextFileName(const QString& path) {

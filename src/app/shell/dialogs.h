@@ -3,6 +3,7 @@
 // of the next box or dialog (as KeePassXC's MessageBox::setNextAnswer and
 // FileDialog::setNextFileName) instead of hunting for a modal window; the box is then not
 // shown, and what it would have shown is kept for the test to read.
+#include <QCoro/QCoroTask>
 #include <QMessageBox>
 #include <QString>
 #include <optional>
@@ -24,6 +25,8 @@ public:
     // when the box has one, else OK). objectName names the box for the skin and for tests.
     static QMessageBox::StandardButton show(QWidget* parent, const Content& content,
                                             const QString& objectName);
+    // The same box, waited for with co_await.
+    static QCoro::Task<QMessageBox::StandardButton> ask(QWidget* parent, Content content, QString objectName);
 
     // The next box is answered with button without being shown. Answers queue up in order.
     static void setNextAnswer(QMessageBox::StandardButton button);
@@ -37,6 +40,8 @@ class FileDialog {
 public:
     // The path of an existing file chosen in an open dialog, or the empty text when cancelled.
     static QString openFile(QWidget* parent, const QString& filter, const QString& objectName);
+    // The same dialog, waited for with co_await.
+    static QCoro::Task<QString> chooseFile(QWidget* parent, QString filter, QString objectName);
 
     // The next dialog is answered with path without being shown; the empty text cancels it.
     static void setNextFileName(const QString& path);

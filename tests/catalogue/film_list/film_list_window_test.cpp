@@ -548,7 +548,7 @@ void FilmListWindowTest::closingDuringADownload() {
         // The handler gave up after its download: nothing further was asked of the site. A
         // page the test asks for itself, while events run, shows where the site's record ends.
         m_site.setPage(Site::Catalogue, "/sentinel.html", "sentinel");
-        QCOMPARE(web::FetchPageText(m_site.catalogueBase() + "/sentinel.html"), std::string("sentinel"));
+        QCOMPARE(std::string(web::FetchPageText(m_site.catalogueBase() + "/sentinel.html")), std::string("sentinel"));
         QCOMPARE(targets(), (QStringList{"/GvodHtml/15.html", QString::fromStdString(slow), "/sentinel.html"}));
     }
     m_site.setDelay(Site::Catalogue, slow, 0);
