@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
     desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    FloorWindow window(config::ReadEndpoints(), threeViews);
+    FloorWindow window(config::readEndpoints(), threeViews);
     window.setGeometry(50, 50, 1021, 680);
     window.showMaximized();
     return app.exec();

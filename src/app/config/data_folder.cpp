@@ -5,7 +5,7 @@
 
 namespace config {
 
-std::string UserDataFolder() {
+std::string userDataFolder() {
     std::filesystem::path base;
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && std::filesystem::path(dataHome).is_absolute()) {

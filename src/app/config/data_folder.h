@@ -6,6 +6,6 @@ namespace config {
 
 // "$XDG_DATA_HOME/tavoli", with XDG_DATA_HOME defaulting to "$HOME/.local/share" (a relative
 // XDG_DATA_HOME is ignored, as the base directory rules say); "" when neither gives a folder.
-std::string UserDataFolder();
+std::string userDataFolder();
 
 }  // namespace config

@@ -7,12 +7,12 @@
 
 namespace config {
 
-Endpoints BuildDefaults() {
+Endpoints buildDefaults() {
     return {TAVOLI_DEFAULT_CATALOGUE_BASE, TAVOLI_DEFAULT_PLAYER_PAGE, TAVOLI_DEFAULT_MAKER_SITE,
             TAVOLI_DEFAULT_CLOUD_PAGE, TAVOLI_DEFAULT_DOWNLOAD_PAGE};
 }
 
-Endpoints ReadEndpoints() {
+Endpoints readEndpoints() {
     // main() calls this once: the settings file is read here and nowhere else.
     const SettingsFileAddresses file = readSettingsFile(settingsFilePath());
     return {

@@ -100,7 +100,7 @@ int main(int argc, char* argv[]) {
     loadProgramResources();
 
     // The outside addresses, read once: the build's defaults, then the environment.
-    const config::Endpoints endpoints = config::ReadEndpoints();
+    const config::Endpoints endpoints = config::readEndpoints();
 
     // One program per user: a later start hands its arguments to the running one and ends,
     // with 0 only once the running one has taken them.

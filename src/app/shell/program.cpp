@@ -108,7 +108,7 @@ void Program::runStartUpSteps() {
     m_window->showTrayIcon();          // 5
     applySkin(m_window.get());         // 6
     runUpdateCheck();                  // 7
-    m_history.open(DefaultHistoryPath(config::UserDataFolder()));  // 8
+    m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
     m_session->runNow(PlayRequest::startPageCheck());                                          // 9
 }
 

@@ -23,12 +23,12 @@ struct HistoryRecord {
 bool IsInstalledProgramDirectory(const std::string& programDirectory);
 
 // Where the history lives: "bflb.edb" in the program's folder when it runs from its build or
-// portable folder, and in userDataFolder (config::UserDataFolder()) when it is installed,
+// portable folder, and in userDataFolder (config::userDataFolder()) when it is installed,
 // whoever runs it and whatever they may write; "" for an installed program without a data
 // folder, whose history then lasts for the run only.
 std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder);
 // The same for the running executable; userDataFolder is the program's configured one
-// (config::UserDataFolder()), passed down so the store reads no environment. The folder is created.
+// (config::userDataFolder()), passed down so the store reads no environment. The folder is created.
 std::string DefaultHistoryPath(const std::string& userDataFolder);
 
 class HistoryStore {

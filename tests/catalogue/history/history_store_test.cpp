@@ -286,12 +286,12 @@ TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = HistoryPathFor(bin, config::UserDataFolder());
+            std::string viaHome = HistoryPathFor(bin, config::userDataFolder());
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
             setenv("XDG_DATA_HOME", "relative/data", 1);
-            if (config::UserDataFolder() != home + "/.local/share/tavoli") out << "a relative XDG_DATA_HOME; ";
+            if (config::userDataFolder() != home + "/.local/share/tavoli") out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = HistoryPathFor(bin, config::UserDataFolder());
+            std::string path = HistoryPathFor(bin, config::userDataFolder());
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
             std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;
