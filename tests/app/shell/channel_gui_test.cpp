@@ -1,4 +1,5 @@
-// The channel list, the pin button and the film search on the real main window.
+// The channel list, the pin button and the film search on the real main window. Which page each
+// item text names is checked without a window, in channel_table_test.cpp.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
@@ -20,7 +21,6 @@
 #include "web/fetch_hooks.h"
 
 using film_list::FilmListWindow;
-using shell::ChannelPagePath;
 using shell::MainWindow;
 using shell::Program;
 
@@ -65,39 +65,6 @@ private slots:
     void cleanup() {
         m_window = nullptr;
         m_program.reset();
-    }
-
-    void channelPagePaths_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("path");
-        QTest::newRow("电视直播") << "电视直播"
-                                  << "/tv/tv.html";
-        QTest::newRow("爱奇艺 ") << "爱奇艺 "
-                                 << "/tv/qyzx1.html";
-        QTest::newRow("uusee直播") << "uusee直播"
-                                   << "/tv/uusee1.html";
-        QTest::newRow("凤凰视频") << "凤凰视频"
-                                  << "/tv/fhsp1.html";
-        QTest::newRow("酷狗音乐") << "酷狗音乐"
-                                  << "/tv/kgyy1.html";
-        QTest::newRow("在线电台") << "在线电台"
-                                  << "/tv/wldt1.html";
-        QTest::newRow("留言") << "留言"
-                              << "/book";
-        QTest::newRow("爱奇艺 without its space") << "爱奇艺"
-                                                  << "";
-        QTest::newRow("two spaces") << "爱奇艺  "
-                                    << "";
-        QTest::newRow("leading space") << " 留言"
-                                       << "";
-        QTest::newRow("empty") << ""
-                               << "";
-    }
-    void channelPagePaths() {
-        QFETCH(QString, text);
-        QFETCH(QString, path);
-        const char* found = ChannelPagePath(text.toStdString());
-        QCOMPARE(QString::fromUtf8(found ? found : ""), path);
     }
 
     // The message board: content browser shown with the board, player hidden and sent
