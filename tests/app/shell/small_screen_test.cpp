@@ -62,11 +62,24 @@ private:
         QTRY_VERIFY(testdesktop::isActiveWindow(&window()));
     }
 
-    // Waits until the window manager's frame around the window lies within the available area.
-    void verifyFramedWithinScreen(const QWidget* w) {
-        QTRY_VERIFY2_WITH_TIMEOUT(available().contains(testdesktop::outerGeometry(w)),
-                     qPrintable(describe(testdesktop::outerGeometry(w)) + " not within " + describe(available())),
-                                  10000);
+    // Waits until the window manager's frame around the window lies within the available area (and
+    // has the size wanted, where one is given), then checks that it stays there: a window manager
+    // that puts back a frame of its own later is caught too. The frame is read once per look, so a
+    // frame the window passes through on its way (openbox first restores the one it had before the
+    // window was maximised) is not taken for the one it settles at.
+    void verifyFramedWithinScreen(const QWidget* w, const QSize& size = QSize()) {
+        QRect frame;
+        auto settled = [&] {
+            frame = testdesktop::outerGeometry(w);
+            return available().contains(frame) && (!size.isValid() || frame.size() == size);
+        };
+        QVERIFY2(QTest::qWaitFor(settled, 10000),
+                 qPrintable(describe(frame) + " not within " + describe(available())));
+        QDeadlineTimer holding(1000);
+        while (!holding.hasExpired()) {
+            QTest::qWait(50);
+            QVERIFY2(settled(), qPrintable(describe(frame) + " left " + describe(available())));
+        }
     }
 
     // Opens a modal window through the button that opens it, checks its frame from inside its
@@ -121,9 +134,8 @@ private slots:
     void normalPlacementFitsTheScreen() {
         startProgram();
         window().showNormal();
-        verifyFramedWithinScreen(&window());
-        QTRY_COMPARE_WITH_TIMEOUT(testdesktop::outerGeometry(&window()).size(),
-                                  QSize(1021, 680).boundedTo(available().size()), 10000);
+        verifyFramedWithinScreen(&window(), QSize(1021, 680).boundedTo(available().size()));
+        QCOMPARE(testdesktop::outerGeometry(&window()).size(), QSize(1021, 680).boundedTo(available().size()));
     }
 
     // Minimised into the tray and brought back: the frame, title bar included, is on the screen,
