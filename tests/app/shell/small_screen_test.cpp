@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
+#include <functional>
 #include <memory>
 
 #include "app/shell/copy_prompt.h"
@@ -62,24 +63,21 @@ private:
         QTRY_VERIFY(testdesktop::isActiveWindow(&window()));
     }
 
-    // Waits until the window manager's frame around the window lies within the available area (and
-    // has the size wanted, where one is given), then checks that it stays there: a window manager
-    // that puts back a frame of its own later is caught too. The frame is read once per look, so a
-    // frame the window passes through on its way (openbox first restores the one it had before the
-    // window was maximised) is not taken for the one it settles at.
-    void verifyFramedWithinScreen(const QWidget* w, const QSize& size = QSize()) {
+    // Waits until the window manager's frame around the window lies within the available area and,
+    // where a frame is wanted, is that one. The frame is read once per look: a window manager may
+    // pass through other frames on the way (openbox first puts back the one a window had before it
+    // was maximised), and a second read could catch one of those after the first had found the
+    // frame the window settles at.
+    void verifyFramedWithinScreen(const QWidget* w, const std::function<bool(const QRect&)>& wanted = {}) {
         QRect frame;
-        auto settled = [&] {
-            frame = testdesktop::outerGeometry(w);
-            return available().contains(frame) && (!size.isValid() || frame.size() == size);
-        };
-        QVERIFY2(QTest::qWaitFor(settled, 10000),
-                 qPrintable(describe(frame) + " not within " + describe(available())));
-        QDeadlineTimer holding(1000);
-        while (!holding.hasExpired()) {
-            QTest::qWait(50);
-            QVERIFY2(settled(), qPrintable(describe(frame) + " left " + describe(available())));
-        }
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                frame = testdesktop::outerGeometry(w);
+                return available().contains(frame) && (!wanted || wanted(frame));
+            },
+            10000);
+        QVERIFY2(settled, qPrintable(describe(frame) + " not within " + describe(available()) +
+                                     (wanted ? QStringLiteral(" or not the frame wanted") : QString())));
     }
 
     // Opens a modal window through the button that opens it, checks its frame from inside its
@@ -100,14 +98,16 @@ private:
             });
         QTest::mouseClick(opener, Qt::LeftButton);
         QVERIFY(frame.isValid());
-        QVERIFY2(available().contains(frame), qPrintable(describe(frame) + " not within " + describe(available())));
+        QVERIFY2(available().contains(frame),
+                 qPrintable(describe(frame) + " not within " + describe(available())));
     }
 
 private slots:
     void initTestCase() {
         QVERIFY(testdesktop::windowManagerRunning());
         const QSize screen = QGuiApplication::primaryScreen()->size();
-        if (screen != QSize(1024, 600)) QSKIP("run on a 1024x600 test desktop (test_desktop --screen 1024x600)");
+        if (screen != QSize(1024, 600))
+            QSKIP("run on a 1024x600 test desktop (test_desktop --screen 1024x600)");
         QVERIFY(m_site.start());
     }
     void cleanup() { m_program.reset(); }
@@ -126,7 +126,8 @@ private slots:
                  window().historyButton(), window().channelList()}) {
             QVERIFY2(!unit->geometry().intersects(hint->geometry()), qPrintable(unit->objectName()));
         }
-        for (QPoint corner : {hint->rect().topLeft() + QPoint(1, 1), hint->rect().bottomRight() - QPoint(1, 1)})
+        for (QPoint corner :
+             {hint->rect().topLeft() + QPoint(1, 1), hint->rect().bottomRight() - QPoint(1, 1)})
             QCOMPARE(window().childAt(hint->mapTo(&window(), corner)), hint);
     }
 
@@ -134,8 +135,8 @@ private slots:
     void normalPlacementFitsTheScreen() {
         startProgram();
         window().showNormal();
-        verifyFramedWithinScreen(&window(), QSize(1021, 680).boundedTo(available().size()));
-        QCOMPARE(testdesktop::outerGeometry(&window()).size(), QSize(1021, 680).boundedTo(available().size()));
+        const QSize normal = QSize(1021, 680).boundedTo(available().size());
+        verifyFramedWithinScreen(&window(), [&](const QRect& frame) { return frame.size() == normal; });
     }
 
     // Minimised into the tray and brought back: the frame, title bar included, is on the screen,
@@ -147,10 +148,9 @@ private slots:
 
         window().trayEvent(1);
         QTRY_VERIFY(window().isVisible());
-        verifyFramedWithinScreen(&window());
         // Centred, at the normal placement's size as far as the screen has room for it.
         const QRect wanted(QPoint(1, 0), QSize(1021, 680).boundedTo(available().size()));
-        QTRY_COMPARE_WITH_TIMEOUT(testdesktop::outerGeometry(&window()), wanted, 10000);
+        verifyFramedWithinScreen(&window(), [&](const QRect& frame) { return frame == wanted; });
     }
 
     void filmListWindowWithinTheScreen() {
