@@ -12,6 +12,14 @@ size_t count(std::string_view text, std::string_view what) {
     return n;
 }
 
+bool findIgnoringCase(std::string_view text, std::string_view what) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    std::string a(text), b(what);
+    for (char& c : a) c = lower(c);
+    for (char& c : b) c = lower(c);
+    return a.find(b) != std::string::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The request text keeps the caller's lines first and adds each default only when missing.
     const std::string headers = web::BuildHeaderText(url, rest, web::Method::Post, firstLine, "");
     FUZZ_CHECK(headers.starts_with(rest));
-    FUZZ_CHECK(headers.find("Referer: ") != std::string::npos);
+    FUZZ_CHECK(findIgnoringCase(headers, "Referer: "));
+    FUZZ_CHECK(findIgnoringCase(headers, "Accept-Language: "));
     FUZZ_CHECK(firstLine.empty() || headers.find("Content-Length: " + std::to_string(firstLine.size()) +
                                                  "\r\n") != std::string::npos);
     return 0;
