@@ -7,7 +7,9 @@
 
 namespace {
 
+// A file system of names, as stat sees it: no path is longer than PATH_MAX bytes.
 cli::PathKind probe(const QString& path) {
+    if (path.toUtf8().size() >= 4096) return cli::PathKind::Missing;
     if (path.endsWith(QStringLiteral(".torrent"))) return cli::PathKind::RegularFile;
     if (path.endsWith(QStringLiteral("dir"))) return cli::PathKind::Folder;
     if (path.endsWith(QStringLiteral("fifo"))) return cli::PathKind::Other;

@@ -34,7 +34,9 @@ void checkLocate(const std::string& key, const std::vector<ElementDescriptor>& l
     int firstNamed = 0;
     for (size_t i = 0; i < list.size() && !firstNamed; ++i)
         if (named(list[i])) firstNamed = static_cast<int>(i + 1);
-    const bool isPosition = found > 0 && key == std::to_string(found);
+    // A key of digits is a position ("01" too) when it names one of the list.
+    const bool digits = key.find_first_not_of("0123456789") == std::string::npos;
+    const bool isPosition = found > 0 && digits && key.size() <= 12 && std::stoll(key) == found;
     FUZZ_CHECK(key.empty() ? found == 0 : (isPosition || found == firstNamed));
 
     elements::PageElementList pageList(list, nullptr);
