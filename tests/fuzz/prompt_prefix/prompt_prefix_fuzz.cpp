@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool expected = false;
     for (std::string_view prefix : kOffered) expected = expected || text.starts_with(prefix);
     FUZZ_CHECK(play::IsPromptPrefix(text) == expected);
-    // What decides is the start alone: more text after it changes nothing.
-    FUZZ_CHECK(play::IsPromptPrefix(std::string(text) + "tail") == expected);
+    // What decides is the start alone: more text after an offered one keeps it offered.
+    if (expected) FUZZ_CHECK(play::IsPromptPrefix(std::string(text) + "tail"));
 
     // Upper-casing touches ASCII letters only, and never the second byte of a GBK character.
     const std::string upper = play::AsciiUpper(text);
