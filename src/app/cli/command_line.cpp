@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include "platform/qt_text/qt_text.h"
+
 namespace cli {
 namespace {
 
@@ -19,18 +21,26 @@ constexpr char kPlayTag = 'P';
 constexpr char kTorrentTag = 'T';
 constexpr qsizetype kValueHeaderSize = 5;
 
+// C0 and C1 controls, delete, and the line and paragraph separators: each ends a line, or
+// worse, for somebody who reads the text.
+bool isControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 bool hasControlCharacter(const QString& text) {
-    for (QChar c : text)
-        if (c.category() == QChar::Other_Control) return true;
+    for (char32_t c : text.toUcs4())
+        if (isControl(c)) return true;
     return false;
 }
 
-// A line break, a zero byte or another control byte in the value a text stands for once its
-// percent escapes are decoded: "%0A" in a link is a line break to whoever decodes it.
+// A control character in the value a text stands for once its percent escapes are decoded:
+// "%0A" in a link is a line break to whoever decodes it, "%C2%85" (UTF-8) a next-line. Bytes
+// that are no UTF-8 (GBK escapes, say) stand for no control.
 bool hasEscapedControlCharacter(const QString& text) {
-    for (char c : QByteArray::fromPercentEncoding(text.toUtf8()))
+    const QByteArray decoded = QByteArray::fromPercentEncoding(text.toUtf8());
+    for (char c : decoded)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
+    return hasControlCharacter(QString::fromUtf8(decoded));
 }
 
 // What a received value must be whatever its kind: a text the sender could have accepted.
@@ -54,7 +64,7 @@ bool isDigits(QStringView text) {
 QString shown(const QString& argument) {
     QString text = argument.left(120);
     for (QChar& c : text)
-        if (c.category() == QChar::Other_Control) c = u'?';
+        if (isControl(c.unicode())) c = u'?';
     return u'"' + text + (argument.size() > 120 ? QStringLiteral("…\"") : QStringLiteral("\""));
 }
 
@@ -106,7 +116,13 @@ Classified classify(const QString& argument, const QString& workingDirectory, co
     if (!isFileUrl && isPlayAddress(argument)) {
         if (hasEscapedControlCharacter(argument))
             return refuse(QStringLiteral("contains control characters once its escapes are decoded"));
-        return {OpenRequest{OpenKind::PlayAddress, argument}, {}};
+        const std::optional<QString> playable = qt_text::playableAddress(argument);
+        if (!playable)
+            return refuse(
+                QStringLiteral("holds characters the player page cannot take (GBK has no room for "
+                               "them); only http and ftp addresses carry them, escaped"));
+        if (playable->size() > kMaxArgumentLength) return refuse(QStringLiteral("longer than any address"));
+        return {OpenRequest{OpenKind::PlayAddress, *playable}, {}};
     }
     if (isFileUrl || argument.endsWith(u".torrent", Qt::CaseInsensitive))
         return refuse(QStringLiteral("no such file"));
@@ -172,6 +188,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
             QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() + u'\n';
         return result;
     }
+    if (parser.positionalArguments().size() > kMaxRequests) {
+        result.outcome = CommandLine::Outcome::Refuse;
+        result.text = QStringLiteral("more than %1 addresses and files at once").arg(kMaxRequests);
+        return result;
+    }
     qsizetype messageSize = kMessageHeader.size();
     for (const QString& argument : parser.positionalArguments()) {
         Classified classified = classify(argument, workingDirectory, probe);
@@ -195,9 +216,21 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& workin
 
 QStringList withoutQtOptions(const QStringList& arguments) {
     // The options QGuiApplication and QApplication take out of the command line themselves.
-    static const QStringList withValue = {
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
-        "qwindowicon", "icon", "qwindowtitle", "title", "session", "display", "name", "style", "stylesheet"};
+    static const QStringList withValue = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "qwindowgeometry",
+                                          "geometry",
+                                          "qwindowicon",
+                                          "icon",
+                                          "qwindowtitle",
+                                          "title",
+                                          "session",
+                                          "display",
+                                          "name",
+                                          "style",
+                                          "stylesheet"};
     static const QStringList alone = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
     QStringList kept = arguments.mid(0, 1);
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -250,7 +283,8 @@ std::optional<QList<OpenRequest>> decodeRequests(const QByteArray& message, cons
         const QString text = utf8.decode(message.mid(at, length));
         at += length;
         if (utf8.hasError() || !isSafeValue(text)) return std::nullopt;
-        if (tag == kPlayTag && isPlayAddress(text) && !hasEscapedControlCharacter(text)) {
+        if (tag == kPlayTag && isPlayAddress(text) && !hasEscapedControlCharacter(text) &&
+            qt_text::playableAddress(text) == text) {
             requests.append({OpenKind::PlayAddress, text});
         } else if (tag == kTorrentTag && QDir::isAbsolutePath(text) && QDir::cleanPath(text) == text &&
                    probe(text) == PathKind::RegularFile) {

@@ -36,6 +36,9 @@ struct CommandLine {
 // The address box holds at most this many characters, and so does one argument.
 inline constexpr qsizetype kMaxArgumentLength = 32767;
 
+// At most this many arguments at once: the running program's queue holds no more.
+inline constexpr qsizetype kMaxRequests = 1000;
+
 // A later start's requests travel as one message of at most this many bytes; longer
 // command lines are refused.
 inline constexpr qsizetype kMaxMessageSize = 16 * 1024 * 1024;

@@ -111,7 +111,10 @@ int main(int argc, char* argv[]) {
             return 0;
         case single_instance::SingleInstance::Role::Refused:
         case single_instance::SingleInstance::Role::TooLarge:
-            std::fputs("tavoli: the running Tavoli影视盒 refused the arguments\n", stderr);
+            std::fprintf(stderr,
+                         "tavoli: the running Tavoli影视盒 refused the arguments: it could not read them, "
+                         "or more than %zu plays would be waiting there\n",
+                         session::PlayerSession::kMaxWaiting);
             return 2;
         case single_instance::SingleInstance::Role::NoAnswer:
             std::fputs("tavoli: the running Tavoli影视盒 did not take the arguments in time\n", stderr);
@@ -138,6 +141,8 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
         exitCode = app.exec();
         instance.setReceiver({});  // the opener goes with this block
+        // A later start from now on becomes the running program, rather than wait for us.
+        instance.stopListening();
         program.session().recordUnplayed();  // taken but not played: kept in the history
         program.history().close();  // first, so nothing after can keep the history from closing
     }

@@ -6,11 +6,14 @@
 #include "platform/qt_text/qt_text.h"
 
 using qt_text::toGbk;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 using session::WindowView;
 
 namespace shell {
+
+static_assert(cli::kMaxRequests <= static_cast<qsizetype>(PlayerSession::kMaxWaiting),
+              "a command line the program accepts fits its queue");
 
 OpenController::OpenController(WindowView& window, PlayerSession& session, TorrentController& torrents)
     : m_window(window), m_session(session), m_torrents(torrents) {}
@@ -33,8 +36,8 @@ bool OpenController::takeHandedOver(const QByteArray& message) {
         queue.push_back(PlayRequest::windowOnly(toTheFront));
     else
         queue.front().windowSteps = toTheFront;
-    m_session.enqueue(std::move(queue));
-    return true;
+    // Taken whole or refused whole: a full queue says "no" to the sender, who says so.
+    return m_session.enqueue(std::move(queue));
 }
 
 void OpenController::playWaiting() {

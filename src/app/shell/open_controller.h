@@ -11,8 +11,12 @@
 #include "app/cli/command_line.h"
 #include "app/session/play_request.h"
 
-namespace session { class PlayerSession; }
-namespace session { class WindowView; }
+namespace session {
+class PlayerSession;
+}
+namespace session {
+class WindowView;
+}
 
 namespace shell {
 
@@ -27,7 +31,8 @@ public:
     void open(const QList<cli::OpenRequest>& requests);
     // A later start's message: when its turn comes the window comes to the front, out of the
     // tray too, and then what it asks plays. A message that is not well-formed is dropped
-    // whole. True when the message was taken into the queue.
+    // whole, and so is one that would take the queue past its bound. True when the message
+    // was taken into the queue.
     bool openHandedOver(const QByteArray& message);
     // The same in two steps, for a sender waiting for the answer: takeHandedOver puts the
     // requests into the session's queue without starting it, so the answer can go out first;

@@ -252,25 +252,31 @@ TEST_F(HistoryStoreTest, AHistoryLockedByAnotherProgramShowsEmptyAndLosesNothing
     EXPECT_EQ(joined(names(store)), "[A][B][D]");
 }
 
-// Where the history lives follows where the program is, never what its user may write.
+// Where the history lives follows where the program is; a portable copy that may not write
+// beside itself keeps it in the data folder, as an installed one does.
 TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesInTheDataFolder) {
     const std::string data = "/home/u/.local/share/tavoli";
     const struct {
         const char* programDirectory;
+        bool writable;
         const char* expected;
     } cases[] = {
-        {"/work/tavoli/build", "/work/tavoli/build/bflb.edb"},
-        {"/home/u/Tavoli影视盒", "/home/u/Tavoli影视盒/bflb.edb"},
-        {"/opt/tavoli", "/opt/tavoli/bflb.edb"},
-        {"/home/u/binaries", "/home/u/binaries/bflb.edb"},
-        {"/usr/bin", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/usr/local/bin/", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/home/u/.local/bin", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/tmp/deb/usr/bin/.", "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/work/tavoli/build", true, "/work/tavoli/build/bflb.edb"},
+        {"/home/u/Tavoli影视盒", true, "/home/u/Tavoli影视盒/bflb.edb"},
+        {"/opt/tavoli", true, "/opt/tavoli/bflb.edb"},
+        {"/home/u/binaries", true, "/home/u/binaries/bflb.edb"},
+        {"/opt/tavoli", false, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/bin", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/bin", false, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/local/bin/", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/home/u/.local/bin", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/tmp/deb/usr/bin/.", true, "/home/u/.local/share/tavoli/bflb.edb"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HistoryPathFor(c.programDirectory, data), c.expected) << c.programDirectory;
-    EXPECT_EQ(HistoryPathFor("/usr/bin", ""), "") << "installed, without a data folder";
+        EXPECT_EQ(HistoryPathFor(c.programDirectory, data, c.writable), c.expected)
+            << c.programDirectory << (c.writable ? "" : ", not writable");
+    EXPECT_EQ(HistoryPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
+    EXPECT_EQ(HistoryPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
 }
 
 // As an installed program run by root, who may write into its bin folder: the history still
@@ -286,12 +292,13 @@ TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = HistoryPathFor(bin, config::UserDataFolder());
+            std::string viaHome = HistoryPathFor(bin, config::UserDataFolder(), true);
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
             setenv("XDG_DATA_HOME", "relative/data", 1);
-            if (config::UserDataFolder() != home + "/.local/share/tavoli") out << "a relative XDG_DATA_HOME; ";
+            if (config::UserDataFolder() != home + "/.local/share/tavoli")
+                out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = HistoryPathFor(bin, config::UserDataFolder());
+            std::string path = HistoryPathFor(bin, config::UserDataFolder(), true);
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
             std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;
