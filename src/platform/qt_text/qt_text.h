@@ -1,5 +1,6 @@
 #pragma once
 // The one crossing between the program's GBK byte text and Qt's strings.
+#include <QList>
 #include <QString>
 #include <optional>
 #include <string>

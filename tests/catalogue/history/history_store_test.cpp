@@ -252,6 +252,47 @@ TEST_F(HistoryStoreTest, AHistoryLockedByAnotherProgramShowsEmptyAndLosesNothing
     EXPECT_EQ(joined(names(store)), "[A][B][D]");
 }
 
+// The plays still waiting at quit are written together: ten thousand of them, each kept in
+// its order, and the file sound afterwards.
+TEST_F(HistoryStoreTest, ManyRecordsAtOnceAreAllKeptInOrder) {
+    HistoryStore store;
+    ASSERT_TRUE(store.open(path));
+    store.AddHistoryRecord("before", "http://127.0.0.1/before");
+    std::vector<history::HistoryRecord> waiting;
+    for (int i = 0; i < 10000; ++i)
+        waiting.push_back({gbk("第" + std::to_string(i) + "集"), "http://127.0.0.1/" + std::to_string(i)});
+    store.AddHistoryRecords(waiting);
+    store.close();
+
+    HistoryStore again;
+    ASSERT_TRUE(again.open(path));
+    const auto records = again.records();
+    ASSERT_EQ(records.size(), 10001u);
+    EXPECT_EQ(records.front().name, "before");
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        ASSERT_EQ(records[i + 1].name, waiting[i].name) << "record " << i + 2;
+        ASSERT_EQ(records[i + 1].address, waiting[i].address) << "record " << i + 2;
+    }
+    EXPECT_EQ(query(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// All or none: a batch that cannot be written (another program holds the write lock past
+// the wait) leaves no part of itself behind.
+TEST_F(HistoryStoreTest, ABatchThatCannotBeWrittenLeavesNothingHalfWritten) {
+    HistoryStore store;
+    ASSERT_TRUE(store.open(path));
+    store.AddHistoryRecord("A", "a");
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.AddHistoryRecords({{"B", "b"}, {"C", "c"}});
+    ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(locker);
+    EXPECT_EQ(joined(names(store)), "[A]");
+    store.AddHistoryRecords({{"D", "d"}, {"E", "e"}});
+    EXPECT_EQ(joined(names(store)), "[A][D][E]");
+}
+
 // Where the history lives follows where the program is; a portable copy that may not write
 // beside itself keeps it in the data folder, as an installed one does.
 TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesInTheDataFolder) {
