@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFont>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
+#include <unistd.h>
 
 #include "app/session/player_session.h"
 #include "app/cli/command_line.h"
@@ -53,8 +55,9 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
 // The command line is judged before the application object exists, so a bad argument gets
 // its message and exit code 2 with or without a display. Qt's own options stay for Qt.
 cli::CommandLine readCommandLine(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    char folder[PATH_MAX];
+    const QByteArray workingDirectory = ::getcwd(folder, sizeof folder) ? QByteArray(folder) : QByteArray();
+    const QStringList arguments = cli::argumentsOf(argc, argv, workingDirectory);
     return cli::parseCommandLine(cli::withoutQtOptions(arguments), QDir::currentPath(), cli::probePath);
 }
 

@@ -1,5 +1,8 @@
 #include "app/shell/open_controller.h"
 
+#include <unistd.h>
+#include <QFile>
+
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
 #include "app/shell/torrent_controller.h"
@@ -53,10 +56,21 @@ bool OpenController::openHandedOver(const QByteArray& message) {
 void OpenController::addPlays(const QList<cli::OpenRequest>& requests, std::vector<PlayRequest>& queue) {
     for (const cli::OpenRequest& request : requests) {
         if (request.kind == cli::OpenKind::TorrentFile)
-            queue.push_back(m_torrents.playRequest(request.text));
+            queue.push_back(m_torrents.playRequest(
+                request.fileName.isEmpty() ? request.text : textPathTo(request.fileName)));
         else
             queue.push_back(PlayRequest::rules(toGbk(request.text)));
     }
+}
+
+QString OpenController::textPathTo(const QByteArray& fileName) {
+    // The file is imported at its turn through this link, which names it in text and leads to
+    // it by its bytes; the links go with the controller.
+    if (!m_fileLinks) m_fileLinks = std::make_unique<QTemporaryDir>();
+    const QString link = m_fileLinks->filePath(QStringLiteral("%1.torrent").arg(++m_linkCount));
+    if (::symlink(fileName.constData(), QFile::encodeName(link).constData()) != 0)
+        return QFile::decodeName(fileName);
+    return link;
 }
 
 }  // namespace shell

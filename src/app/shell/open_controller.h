@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 #include "app/cli/command_line.h"
@@ -42,10 +44,14 @@ public:
 
 private:
     void addPlays(const QList<cli::OpenRequest>& requests, std::vector<session::PlayRequest>& queue);
+    // A text path that opens the file named by these bytes: a link to it in a folder of ours.
+    QString textPathTo(const QByteArray& fileName);
 
     session::WindowView& m_window;
     session::PlayerSession& m_session;
     TorrentController& m_torrents;
+    std::unique_ptr<QTemporaryDir> m_fileLinks;  // made when the first such file is asked for
+    int m_linkCount = 0;
 };
 
 }  // namespace shell

@@ -1,9 +1,12 @@
 // The command line as one table: what each argument becomes, and what is refused with
 // nothing opened; then the message a second start sends, read back strictly.
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cstdio>
 
 #include "app/cli/command_line.h"
 
@@ -278,6 +281,49 @@ private slots:
     void malformedMessages() {
         QFETCH(QByteArray, message);
         QVERIFY(!cli::decodeRequests(message, fakeProbe).has_value());
+    }
+
+    // A .torrent named in another encoding than the locale's (UTF-8 here): found and opened by
+    // its bytes, from the command line and through the hand-over.
+    void aFileNameThatIsNoTextIsOpenedByItsBytes() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray name = folder + "/x\xff\xb0.torrent";
+        {
+            QFile file(QFile::decodeName(folder) + "/placeholder");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(::rename(QFile::encodeName(dir.path() + "/placeholder").constData(), name.constData()) == 0);
+
+        QByteArray relative = "x\xff\xb0.torrent", absolute = name, missing = folder + "/y\xff.torrent";
+        char* argv[] = {const_cast<char*>("tavoli"), relative.data(), absolute.data()};
+        CommandLine parsed = cli::parseCommandLine(cli::argumentsOf(3, argv, folder),
+                                                   QFile::decodeName(folder), cli::probePath);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Open);
+        QCOMPARE(parsed.requests.size(), 2);
+        for (const OpenRequest& request : parsed.requests) {
+            QCOMPARE(request.kind, OpenKind::TorrentFile);
+            QCOMPARE(request.fileName, name);
+        }
+        QCOMPARE(cli::decodeRequests(cli::encodeRequests(parsed.requests), cli::probePath), parsed.requests);
+
+        char* missingArgv[] = {const_cast<char*>("tavoli"), missing.data()};
+        parsed = cli::parseCommandLine(cli::argumentsOf(2, missingArgv, folder), "/", cli::probePath);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Refuse);
+        QVERIFY2(parsed.text.contains("no such file"), qPrintable(parsed.text));
+
+        // What a sender could not have sent is refused whole.
+        const auto message = [](const QByteArray& path) {
+            QByteArray length(4, '\0');
+            qToBigEndian<quint32>(static_cast<quint32>(path.size()), length.data());
+            return "tavoli-open/2\nB" + length + path;
+        };
+        QVERIFY(cli::decodeRequests(message(name), cli::probePath).has_value());
+        for (const QByteArray& bad : {QByteArray("x\xff\xb0.torrent"), folder + "/./x\xff\xb0.torrent",
+                                      folder + "//x\xff\xb0.torrent", missing, name + "\n",
+                                      QFile::encodeName(QCoreApplication::applicationFilePath())})
+            QVERIFY2(!cli::decodeRequests(message(bad), cli::probePath).has_value(), bad.constData());
     }
 
     void realProbe() {

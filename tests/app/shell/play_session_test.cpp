@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -287,6 +289,17 @@ TEST_F(OpenTest, AnAddressOutsideGbkPlaysAsItsEscapedForm) {
     EXPECT_EQ(view.address.shown, Lines{escaped});
     ASSERT_EQ(history.records().size(), 1u);
     EXPECT_EQ(history.records()[0].address, escaped);
+}
+
+// A .torrent whose name is no text in the locale's encoding is imported by its bytes.
+TEST_F(OpenTest, ATorrentNamedInAnotherEncodingPlays) {
+    const std::string bytesName = (dir.path() / "x\xff.torrent").string();
+    std::filesystem::copy_file(torrentPath, bytesName);
+    ASSERT_TRUE(opener.openHandedOver(cli::encodeRequests(
+        {{cli::OpenKind::TorrentFile, QFile::decodeName(QByteArray::fromStdString(bytesName)),
+          QByteArray::fromStdString(bytesName)}})));
+    EXPECT_EQ(view.address.shown, Lines{magnet});
+    EXPECT_EQ(view.playlist.items.size(), 4);
 }
 
 TEST_F(OpenTest, APlaylistChoiceDuringAWaitPlaysItsFileAfterIt) {
