@@ -13,10 +13,8 @@ inline QString fromGbk(const std::string& gbk) {
     return QString::fromStdString(web::GbkToUtf8(gbk));
 }
 
-// Characters GBK cannot hold become "?": for text shown, never for an address to play (see
-// playableAddress).
-inline std::string toGbk(const QString& text) {
-    return web::Utf8ToGbk(text.toStdString());
+inline bool isEscapableAddress(const QString& text) {
+    return text.startsWith(u"http://") || text.startsWith(u"ftp://");
 }
 
 // Whether GBK holds the character as itself, so it comes back unchanged.
@@ -31,7 +29,7 @@ inline bool gbkHolds(char32_t character) {
 // browsers send such addresses; another kind of address (ed2k, thunder, a magnet's name)
 // holding one has no faithful form: none.
 inline std::optional<QString> playableAddress(const QString& address) {
-    const bool escapes = address.startsWith(u"http://") || address.startsWith(u"ftp://");
+    const bool escapes = isEscapableAddress(address);
     QString out;
     out.reserve(address.size());
     for (char32_t character : address.toUcs4()) {
@@ -44,6 +42,13 @@ inline std::optional<QString> playableAddress(const QString& address) {
             out += u'%' + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
     }
     return out;
+}
+
+// Text in GBK. In an http or ftp address what GBK cannot hold is percent-escaped UTF-8, so the
+// address played is the one asked for; elsewhere such characters become "?".
+inline std::string toGbk(const QString& text) {
+    if (isEscapableAddress(text)) return web::Utf8ToGbk(playableAddress(text)->toStdString());
+    return web::Utf8ToGbk(text.toStdString());
 }
 
 }  // namespace qt_text
