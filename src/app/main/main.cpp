@@ -1,11 +1,11 @@
 // Tavoli影视盒: program entry.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QTimer>
 #include <climits>
 #include <cstdio>
-#include <unistd.h>
 
 #include "app/session/player_session.h"
 #include "app/cli/command_line.h"
