@@ -1,5 +1,6 @@
-// The watch history: appends per second on a real file, and the time to open the history
-// window on a store of 100,000 records (goal: under one second).
+// The watch history: appends per second on a real file, the plays waiting at quit written
+// at once, and the time to open the history window on a store of 100,000 records (goal:
+// under one second).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -66,6 +67,30 @@ void BM_AppendRecord(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());  // items_per_second = appends per second
 }
 BENCHMARK(BM_AppendRecord)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The plays still waiting at quit, recorded together in one transaction (goal: 10,000 in
+// well under the two seconds a quit may take; one transaction each took 38 s for 9,139).
+void BM_RecordWaitingAtQuit(benchmark::State& state) {
+    std::vector<history::HistoryRecord> waiting;
+    for (int i = 0; i < state.range(0); ++i) {
+        const std::string name = "霸王别姬第" + std::to_string(i) + "集.rmvb";
+        waiting.push_back({web::Utf8ToGbk(name), web::Utf8ToGbk("http://127.0.0.1/films/" + name)});
+    }
+    const std::string path = benchDirectory() + "/quit.edb";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + "-wal");
+        std::filesystem::remove(path + "-shm");
+        HistoryStore store;
+        store.open(path);
+        state.ResumeTiming();
+        store.AddHistoryRecords(waiting);
+        store.close();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecordWaitingAtQuit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Creating the window opens the store again and fills the list, one record at a time.
 void BM_OpenHistoryWindow(benchmark::State& state) {

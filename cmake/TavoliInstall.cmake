@@ -13,6 +13,19 @@ set(TAVOLI_RELEASE "2.9")
 # (`cmake --build build --target tavoli`), and the tests and benchmarks are left alone.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
+# The menu entry's Exec line holds the program's path, and a line break would end it there:
+# such a prefix is refused when configuring, and again at install time (before anything is
+# copied) for one given to `cmake --install --prefix`.
+if(CMAKE_INSTALL_PREFIX MATCHES "[\r\n]")
+    message(FATAL_ERROR "The install prefix holds a line break, which no application entry can "
+        "name the program by: choose a prefix without one.")
+endif()
+install(CODE "
+    if(\"\${CMAKE_INSTALL_PREFIX}\" MATCHES \"[\\r\\n]\")
+        message(FATAL_ERROR \"The install prefix holds a line break, which no application entry can \"
+            \"name the program by: choose a prefix without one. Nothing was installed.\")
+    endif()
+")
 install(TARGETS tavoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The menu entry starts the installed program by its full path, so any prefix works

@@ -71,6 +71,20 @@ desktop-file-validate "$relative_entry" || fail "desktop-file-validate, relative
 grep -qx "Exec=$work/here/dist/bin/tavoli %U" "$relative_entry" ||
     fail "relative prefix: Exec is not absolute: $(grep ^Exec "$relative_entry")"
 
+# A prefix with a line break would end the entry's Exec line early: refused, nothing copied.
+bad_prefix="$work/bad
+prefix"
+if (cmake --install "$build" --prefix "$bad_prefix" >"$work/bad.log" 2>&1); then
+    fail "a prefix with a line break was installed to"
+fi
+grep -q "line break" "$work/bad.log" || fail "no clear message for a prefix with a line break: $(cat "$work/bad.log")"
+[ ! -e "$bad_prefix" ] || fail "a prefix with a line break got files: $(find "$bad_prefix")"
+if cmake -S "$(dirname "$0")/../.." -B "$work/bad-configure" "-DCMAKE_INSTALL_PREFIX=$bad_prefix" -G Ninja \
+    >"$work/bad-configure.log" 2>&1; then
+    fail "a prefix with a line break was configured"
+fi
+grep -q "line break" "$work/bad-configure.log" || fail "configure: no clear message: $(tail "$work/bad-configure.log")"
+
 # The package's program, run until its history is open. Root may write into usr/bin, yet the
 # history goes to the data folder, and the package's folders hold only the package's files.
 unpacked=$work/unpacked

@@ -18,6 +18,9 @@ enum class OpenKind { PlayAddress, TorrentFile };
 struct OpenRequest {
     OpenKind kind;
     QString text;  // the address as given, or the torrent's absolute, clean path
+    // A torrent whose path is no text in the locale's encoding: the path's bytes, by which the
+    // file is opened (text then only shows it). Empty for every other request.
+    QByteArray fileName = {};
     bool operator==(const OpenRequest&) const = default;
 };
 
@@ -25,6 +28,12 @@ enum class PathKind { Missing, RegularFile, Folder, Other };
 // What is at an absolute path; the real one is probePath, tests give a table.
 using PathProbe = std::function<PathKind(const QString& absolutePath)>;
 PathKind probePath(const QString& absolutePath);
+PathKind probePathBytes(const QByteArray& absolutePath);
+
+// The program's arguments as the system gave them. One that is no text in the locale's
+// encoding (a file name in another one) comes as a file:// URL of its bytes, so it can still
+// name its file; workingDirectory is the bytes of the folder a relative one is taken from.
+QStringList argumentsOf(int argc, char* argv[], const QByteArray& workingDirectory);
 
 struct CommandLine {
     enum class Outcome { Open, ShowHelp, ShowVersion, Refuse };
@@ -35,6 +44,9 @@ struct CommandLine {
 
 // The address box holds at most this many characters, and so does one argument.
 inline constexpr qsizetype kMaxArgumentLength = 32767;
+
+// At most this many arguments at once: the running program's queue holds no more.
+inline constexpr qsizetype kMaxRequests = 1000;
 
 // A later start's requests travel as one message of at most this many bytes; longer
 // command lines are refused.

@@ -1,8 +1,10 @@
 // Tavoli影视盒: program entry.
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFont>
 #include <QTimer>
+#include <climits>
 #include <cstdio>
 
 #include "app/session/player_session.h"
@@ -53,8 +55,9 @@ int showNoticeBox(const std::string& message, int style, const std::string& titl
 // The command line is judged before the application object exists, so a bad argument gets
 // its message and exit code 2 with or without a display. Qt's own options stay for Qt.
 cli::CommandLine readCommandLine(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    char folder[PATH_MAX];
+    const QByteArray workingDirectory = ::getcwd(folder, sizeof folder) ? QByteArray(folder) : QByteArray();
+    const QStringList arguments = cli::argumentsOf(argc, argv, workingDirectory);
     return cli::parseCommandLine(cli::withoutQtOptions(arguments), QDir::currentPath(), cli::probePath);
 }
 
@@ -111,7 +114,10 @@ int main(int argc, char* argv[]) {
             return 0;
         case single_instance::SingleInstance::Role::Refused:
         case single_instance::SingleInstance::Role::TooLarge:
-            std::fputs("tavoli: the running Tavoli影视盒 refused the arguments\n", stderr);
+            std::fprintf(stderr,
+                         "tavoli: the running Tavoli影视盒 refused the arguments: it could not read them, "
+                         "or more than %zu plays would be waiting there\n",
+                         session::PlayerSession::kMaxWaiting);
             return 2;
         case single_instance::SingleInstance::Role::NoAnswer:
             std::fputs("tavoli: the running Tavoli影视盒 did not take the arguments in time\n", stderr);
@@ -138,6 +144,8 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
         exitCode = app.exec();
         instance.setReceiver({});  // the opener goes with this block
+        // A later start from now on becomes the running program, rather than wait for us.
+        instance.stopListening();
         program.session().recordUnplayed();  // taken but not played: kept in the history
         program.history().close();  // first, so nothing after can keep the history from closing
     }

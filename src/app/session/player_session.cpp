@@ -98,12 +98,18 @@ void PlayerSession::request(std::vector<PlayRequest> requests) {
     runWaiting();
 }
 
-void PlayerSession::enqueue(std::vector<PlayRequest> requests) {
+bool PlayerSession::enqueue(std::vector<PlayRequest> requests) {
+    if (m_waiting.size() + requests.size() > kMaxWaiting) {
+        qCWarning(playLog).noquote() << "refused:" << requests.size() << "requests, with" << m_waiting.size()
+                                     << "waiting already";
+        return false;
+    }
     for (PlayRequest& request : requests) {
         qCInfo(playLog).noquote() << (m_running || !m_open ? "asked, waits its turn:" : "asked:")
                                   << describe(request);
         m_waiting.push_back(std::move(request));
     }
+    return true;
 }
 
 void PlayerSession::close() {
@@ -146,22 +152,21 @@ void PlayerSession::runWaiting() {
 }
 
 void PlayerSession::recordUnplayed() {
-    // The rules name the record as a play would; nothing reaches the page or the window.
+    // The rules name the record as a play would; nothing reaches the page or the window. The
+    // records are written together, in one transaction: one sync, however many waited.
     class RecordOnly : public play::PlayEffects {
     public:
-        explicit RecordOnly(HistoryStore& history) : m_history(history) {}
         void beginPlay() override {}
         void showAddress(const std::string&) override {}
         void submit(const std::string&) override {}
         void record(const std::string& name, const std::string& address) override {
-            m_history.AddHistoryRecord(name, address);
+            records.push_back({name, address});
         }
         void endPlay() override {}
 
-    private:
-        HistoryStore& m_history;
+        std::vector<history::HistoryRecord> records;
     };
-    RecordOnly effects(m_history);
+    RecordOnly effects;
     while (!m_waiting.empty()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
@@ -169,6 +174,7 @@ void PlayerSession::recordUnplayed() {
         qCInfo(playLog).noquote() << "recorded unplayed at quit:" << describe(next);
         play::ApplyPlayRules(next.address, effects);
     }
+    if (!effects.records.empty()) m_history.AddHistoryRecords(effects.records);
 }
 
 bool PlayerSession::runOne(const PlayRequest& request) {

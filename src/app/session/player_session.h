@@ -36,9 +36,15 @@ public:
     // Requests that belong together, queued at once in this order (a later start's window
     // step and its plays).
     void request(std::vector<PlayRequest> requests);
+    // At most this many requests wait. Each waiting play costs a turn of seconds at the player
+    // page and a history record at quit: a thousand is hours of playing, more than anyone asks
+    // for, while a flood of hand-overs can no longer grow the queue (and the quit) without end.
+    static constexpr size_t kMaxWaiting = 1000;
     // Takes requests into the queue without running it: for a caller that must answer someone
     // before the first of them may start. runWaiting() then runs what waits, as request() does.
-    void enqueue(std::vector<PlayRequest> requests);
+    // Requests that would take the queue past kMaxWaiting are refused together: false, and
+    // none of them is taken.
+    bool enqueue(std::vector<PlayRequest> requests);
     void runWaiting();
     // At quit: the plays still waiting are recorded in the history, unplayed, so a request that
     // was taken (a later start was told so) is not lost without a trace.

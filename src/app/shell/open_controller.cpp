@@ -1,16 +1,22 @@
 #include "app/shell/open_controller.h"
 
+#include <unistd.h>
+#include <QFile>
+
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
 #include "app/shell/torrent_controller.h"
 #include "platform/qt_text/qt_text.h"
 
 using qt_text::toGbk;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 using session::WindowView;
 
 namespace shell {
+
+static_assert(cli::kMaxRequests <= static_cast<qsizetype>(PlayerSession::kMaxWaiting),
+              "a command line the program accepts fits its queue");
 
 OpenController::OpenController(WindowView& window, PlayerSession& session, TorrentController& torrents)
     : m_window(window), m_session(session), m_torrents(torrents) {}
@@ -33,8 +39,8 @@ bool OpenController::takeHandedOver(const QByteArray& message) {
         queue.push_back(PlayRequest::windowOnly(toTheFront));
     else
         queue.front().windowSteps = toTheFront;
-    m_session.enqueue(std::move(queue));
-    return true;
+    // Taken whole or refused whole: a full queue says "no" to the sender, who says so.
+    return m_session.enqueue(std::move(queue));
 }
 
 void OpenController::playWaiting() {
@@ -50,10 +56,21 @@ bool OpenController::openHandedOver(const QByteArray& message) {
 void OpenController::addPlays(const QList<cli::OpenRequest>& requests, std::vector<PlayRequest>& queue) {
     for (const cli::OpenRequest& request : requests) {
         if (request.kind == cli::OpenKind::TorrentFile)
-            queue.push_back(m_torrents.playRequest(request.text));
+            queue.push_back(m_torrents.playRequest(
+                request.fileName.isEmpty() ? request.text : textPathTo(request.fileName)));
         else
             queue.push_back(PlayRequest::rules(toGbk(request.text)));
     }
+}
+
+QString OpenController::textPathTo(const QByteArray& fileName) {
+    // The file is imported at its turn through this link, which names it in text and leads to
+    // it by its bytes; the links go with the controller.
+    if (!m_fileLinks) m_fileLinks = std::make_unique<QTemporaryDir>();
+    const QString link = m_fileLinks->filePath(QStringLiteral("%1.torrent").arg(++m_linkCount));
+    if (::symlink(fileName.constData(), QFile::encodeName(link).constData()) != 0)
+        return QFile::decodeName(fileName);
+    return link;
 }
 
 }  // namespace shell

@@ -6,13 +6,19 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 #include "app/cli/command_line.h"
 #include "app/session/play_request.h"
 
-namespace session { class PlayerSession; }
-namespace session { class WindowView; }
+namespace session {
+class PlayerSession;
+}
+namespace session {
+class WindowView;
+}
 
 namespace shell {
 
@@ -27,7 +33,8 @@ public:
     void open(const QList<cli::OpenRequest>& requests);
     // A later start's message: when its turn comes the window comes to the front, out of the
     // tray too, and then what it asks plays. A message that is not well-formed is dropped
-    // whole. True when the message was taken into the queue.
+    // whole, and so is one that would take the queue past its bound. True when the message
+    // was taken into the queue.
     bool openHandedOver(const QByteArray& message);
     // The same in two steps, for a sender waiting for the answer: takeHandedOver puts the
     // requests into the session's queue without starting it, so the answer can go out first;
@@ -37,10 +44,14 @@ public:
 
 private:
     void addPlays(const QList<cli::OpenRequest>& requests, std::vector<session::PlayRequest>& queue);
+    // A text path that opens the file named by these bytes: a link to it in a folder of ours.
+    QString textPathTo(const QByteArray& fileName);
 
     session::WindowView& m_window;
     session::PlayerSession& m_session;
     TorrentController& m_torrents;
+    std::unique_ptr<QTemporaryDir> m_fileLinks;  // made when the first such file is asked for
+    int m_linkCount = 0;
 };
 
 }  // namespace shell

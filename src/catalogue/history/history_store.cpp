@@ -1,5 +1,6 @@
 #include "catalogue/history/history_store.h"
 
+#include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
@@ -39,10 +40,12 @@ bool IsInstalledProgramDirectory(const std::string& programDirectory) {
     return std::filesystem::path(dir).filename() == "bin";
 }
 
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder) {
-    // Write access says nothing: root may write into /usr/bin, and a package's files must
-    // stay the package's.
-    if (!IsInstalledProgramDirectory(programDirectory))
+std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+                           bool programDirectoryWritable) {
+    // An installed program never writes beside itself: root may write into /usr/bin, and a
+    // package's files must stay the package's. A portable copy unpacked where its user cannot
+    // write keeps the history where an installed one does.
+    if (!IsInstalledProgramDirectory(programDirectory) && programDirectoryWritable)
         return (std::filesystem::path(programDirectory.empty() ? "." : programDirectory) / kHistoryFileName)
             .string();
     if (userDataFolder.empty()) return {};
@@ -52,8 +55,9 @@ std::string HistoryPathFor(const std::string& programDirectory, const std::strin
 std::string DefaultHistoryPath(const std::string& userDataFolder) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::string directory = error ? std::string(".") : exe.parent_path().string();
     const std::string path =
-        HistoryPathFor(error ? std::string(".") : exe.parent_path().string(), userDataFolder);
+        HistoryPathFor(directory, userDataFolder, ::access(directory.c_str(), W_OK) == 0);
     if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     return path;
 }
@@ -70,6 +74,16 @@ bool HistoryStore::open(const std::string& path) {
 void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
     if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
         web::logLine(web::LogArea::history, m_file.path() + ": record not written");
+}
+
+void HistoryStore::AddHistoryRecords(const std::vector<HistoryRecord>& records) {
+    std::vector<std::vector<std::string>> stored;
+    stored.reserve(records.size());
+    for (const HistoryRecord& record : records)
+        stored.push_back({web::GbkToUtf8(record.name), web::GbkToUtf8(record.address)});
+    if (!m_file.appendAll(stored))
+        web::logLine(web::LogArea::history,
+                     m_file.path() + ": " + std::to_string(records.size()) + " records not written");
 }
 
 std::vector<HistoryRecord> HistoryStore::records() {

@@ -23,10 +23,11 @@ struct HistoryRecord {
 bool IsInstalledProgramDirectory(const std::string& programDirectory);
 
 // Where the history lives: "bflb.edb" in the program's folder when it runs from its build or
-// portable folder, and in userDataFolder (config::userDataFolder()) when it is installed,
-// whoever runs it and whatever they may write; "" for an installed program without a data
-// folder, whose history then lasts for the run only.
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder);
+// portable folder and may write there, and in userDataFolder (config::userDataFolder())
+// otherwise: always when it is installed, whoever runs it and whatever they may write; ""
+// without a data folder then, and the history lasts for the run only.
+std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+                           bool programDirectoryWritable);
 // The same for the running executable; userDataFolder is the program's configured one
 // (config::userDataFolder()), passed down so the store reads no environment. The folder is created.
 std::string DefaultHistoryPath(const std::string& userDataFolder);
@@ -47,6 +48,9 @@ public:
 
     // Appends one record (GBK texts); silently nothing when the file cannot be written.
     void AddHistoryRecord(const std::string& name, const std::string& address);
+    // Appends the records in one transaction: one sync for all of them, so recording many
+    // at once (the plays still waiting at quit) costs about as much as recording one.
+    void AddHistoryRecords(const std::vector<HistoryRecord>& records);
 
     // Every record, oldest first, read through the record file one record at a time.
     std::vector<HistoryRecord> records();

@@ -355,8 +355,7 @@ bool RecordFile::purge() {
     return ok;
 }
 
-bool RecordFile::append(const std::vector<std::string>& values) {
-    if (m_state != State::Writable || m_layout.fields.empty()) return false;
+std::string RecordFile::insertSql() const {
     std::string columns, placeholders;
     for (const auto& field : m_layout.fields) {
         if (!columns.empty()) {
@@ -366,12 +365,42 @@ bool RecordFile::append(const std::vector<std::string>& values) {
         columns += sqlName(field);
         placeholders += "?";
     }
-    Statement insert(
-        m_db, "INSERT INTO " + sqlName(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")");
+    return "INSERT INTO " + sqlName(m_layout.table) + " (" + columns + ") VALUES (" + placeholders + ")";
+}
+
+bool RecordFile::insert(sqlite3_stmt* statement, const std::vector<std::string>& values) {
     for (size_t i = 0; i < m_layout.fields.size(); ++i) {
-        insert.bind(static_cast<int>(i + 1), i < values.size() ? values[i] : std::string());
+        const std::string& value = i < values.size() ? values[i] : std::string();
+        sqlite3_bind_text(statement, static_cast<int>(i + 1), value.data(), static_cast<int>(value.size()),
+                          SQLITE_TRANSIENT);
     }
-    bool ok = insert.step() == SQLITE_DONE;
+    const bool ok = sqlite3_step(statement) == SQLITE_DONE;
+    sqlite3_reset(statement);
+    return ok;
+}
+
+bool RecordFile::append(const std::vector<std::string>& values) {
+    if (m_state != State::Writable || m_layout.fields.empty()) return false;
+    Statement statement(m_db, insertSql());
+    const bool ok = statement.ok() && insert(statement.get(), values);
+    m_rowIdsValid = false;
+    return ok;
+}
+
+bool RecordFile::appendAll(const std::vector<std::vector<std::string>>& records) {
+    if (m_state != State::Writable || m_layout.fields.empty()) return false;
+    if (records.empty()) return true;
+    bool ok = exec(m_db, "BEGIN IMMEDIATE");
+    if (ok) {
+        Statement statement(m_db, insertSql());
+        ok = statement.ok();
+        for (const auto& values : records) {
+            if (!ok) break;
+            ok = insert(statement.get(), values);
+        }
+    }
+    ok = ok && exec(m_db, "COMMIT");
+    if (!ok) exec(m_db, "ROLLBACK");
     m_rowIdsValid = false;
     return ok;
 }

@@ -58,6 +58,8 @@ public:
     bool purge();
     // Appends a record given its values in field order (missing values are "").
     bool append(const std::vector<std::string>& values);
+    // Appends the records in one transaction, so one sync covers them all: all or none.
+    bool appendAll(const std::vector<std::vector<std::string>>& records);
 
 private:
     bool probeExisting();
@@ -69,6 +71,8 @@ private:
     void loadBlock(std::int64_t k);
     std::int64_t currentRowId() const;
     int fieldIndex(const std::string& name) const;
+    std::string insertSql() const;
+    bool insert(sqlite3_stmt* statement, const std::vector<std::string>& values);
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_selectRecord = nullptr;  // prepared once per connection for loadBlock()

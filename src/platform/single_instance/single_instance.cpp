@@ -2,9 +2,9 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
-#include <cerrno>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
 
 namespace single_instance {
 namespace {
@@ -65,9 +66,19 @@ bool SingleInstance::isListening() const {
     return m_server && m_server->isListening();
 }
 
+void SingleInstance::stopListening() {
+    if (!m_server) return;
+    m_unfinished.clear();
+    delete m_server;  // removes the socket file and cuts off its callers, who try again
+    m_server = nullptr;
+    m_lock.reset();  // after the socket file: whoever takes the lock finds the path free
+}
+
 SingleInstance::Role SingleInstance::start(const QByteArray& message, int timeoutMs) {
     if (message.size() > kMaxMessageSize) return Role::TooLarge;
-    if (m_socketPath.isEmpty()) return Role::First;
+    // Without a place to listen there is nobody to hand over to, and nothing to guard.
+    if (m_socketPath.isEmpty() || QFile::encodeName(m_socketPath).size() > kMaxSocketPathBytes)
+        return Role::First;
 
     // The listening program holds this lock for as long as it runs, so two starts at the same
     // moment make one listener and one caller, and a start never listens beside a live program.
@@ -78,32 +89,43 @@ SingleInstance::Role SingleInstance::start(const QByteArray& message, int timeou
     for (;;) {
         QLocalSocket socket;
         socket.connectToServer(m_socketPath);
-        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime())))
-            return handOver(socket, message, deadline);
-        if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) {
+        if (socket.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+            if (const std::optional<Role> role = handOver(socket, message, deadline)) return *role;
+        } else if (lock->tryLock(0) || lock->error() != QLockFile::LockFailedError) {
             // Nobody can start listening now but this program. Listening is safe only where
             // nobody answers: Qt would take the socket path over from a live program.
             QLocalSocket again;
             again.connectToServer(m_socketPath);
-            if (again.waitForConnected(static_cast<int>(deadline.remainingTime())))
-                return handOver(again, message, deadline);
-            if (lock->isLocked()) m_lock = std::move(lock);
-            listen();
-            return Role::First;
+            if (!again.waitForConnected(static_cast<int>(deadline.remainingTime()))) {
+                if (lock->isLocked()) m_lock = std::move(lock);
+                listen();
+                return Role::First;
+            }
+            if (lock->isLocked()) lock->unlock();
+            if (const std::optional<Role> role = handOver(again, message, deadline)) return *role;
         }
-        // The lock's holder is starting and about to listen, or has stopped answering.
+        // The lock's holder is starting and about to listen, has stopped answering or is
+        // quitting, or cut this start off among too many callers.
         if (deadline.hasExpired()) return Role::NoAnswer;
         QThread::msleep(50);
     }
 }
 
-SingleInstance::Role SingleInstance::handOver(QLocalSocket& socket, const QByteArray& message,
-                                              QDeadlineTimer deadline) {
+std::optional<SingleInstance::Role> SingleInstance::handOver(QLocalSocket& socket, const QByteArray& message,
+                                                             QDeadlineTimer deadline) {
+    // Closed without an answer: the message was not taken, so it may go again.
+    const auto cutOffOrLate = [&]() -> std::optional<Role> {
+        if (socket.state() == QLocalSocket::UnconnectedState && !deadline.hasExpired()) return std::nullopt;
+        return Role::NoAnswer;
+    };
     socket.write(framed(message));
     while (socket.bytesToWrite() > 0)
-        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return Role::NoAnswer;
+        if (!socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()))) return cutOffOrLate();
     while (socket.bytesAvailable() < kTaken.size())
-        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return Role::NoAnswer;
+        if (!socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            if (socket.bytesAvailable() >= kTaken.size()) break;
+            return socket.bytesAvailable() > 0 ? std::optional(Role::NoAnswer) : cutOffOrLate();
+        }
     const QByteArray answer = socket.read(kTaken.size());
     if (answer == kTaken) return Role::HandedOver;
     return answer == kRefused ? Role::Refused : Role::NoAnswer;
@@ -124,10 +146,14 @@ void SingleInstance::accept() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         socket->setReadBufferSize(kHeaderSize + kMaxMessageSize + 1);
-        if (!isSameUser(*socket)) {
+        if (!isSameUser(*socket) || m_unfinished.size() >= kMaxUnfinishedConnections) {
             socket->abort();
             continue;
         }
+        m_unfinished.append(socket);
+        connect(socket, &QObject::destroyed, this, [this, socket] { m_unfinished.removeOne(socket); });
+        connect(socket, &QLocalSocket::disconnected, this,
+                [this, socket] { m_unfinished.removeOne(socket); });
         // A caller that never finishes its message is dropped, so it cannot hold anything.
         QTimer::singleShot(m_receiveTimeoutMs, socket, [socket] { socket->abort(); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -135,19 +161,34 @@ void SingleInstance::accept() {
     }
 }
 
+qsizetype SingleInstance::bufferedBytes() const {
+    qsizetype bytes = 0;
+    for (const QLocalSocket* socket : m_unfinished) bytes += socket->bytesAvailable();
+    return bytes;
+}
+
+void SingleInstance::finish(QLocalSocket* socket) {
+    m_unfinished.removeOne(socket);
+    socket->abort();
+}
+
 void SingleInstance::readFrom(QLocalSocket* socket) {
-    if (socket->property("done").toBool()) return;
+    if (!m_unfinished.contains(socket)) return;
+    if (bufferedBytes() > kMaxBufferedBytes) {
+        finish(socket);  // the one sending now goes: what it sent is freed with it
+        return;
+    }
     if (socket->bytesAvailable() < kHeaderSize) return;
     const QByteArray header = socket->peek(kHeaderSize);
     const quint32 length = qFromBigEndian<quint32>(header.constData());
     if (length > static_cast<quint32>(kMaxMessageSize) || socket->bytesAvailable() > kHeaderSize + length) {
-        socket->abort();  // too long, or more than it announced: not one of ours
+        finish(socket);  // too long, or more than it announced: not one of ours
         return;
     }
     if (socket->bytesAvailable() < kHeaderSize + length) return;
     socket->read(kHeaderSize);
     const QByteArray message = socket->read(length);
-    socket->setProperty("done", true);
+    m_unfinished.removeOne(socket);
     // A sender that gave up waiting has told its user that nothing arrived: its message is
     // not taken.
     if (!isWaiting(*socket)) {

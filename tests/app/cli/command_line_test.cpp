@@ -1,9 +1,12 @@
 // The command line as one table: what each argument becomes, and what is refused with
 // nothing opened; then the message a second start sends, read back strictly.
 #include <QCoreApplication>
+#include <QFile>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cstdio>
 
 #include "app/cli/command_line.h"
 
@@ -122,11 +125,46 @@ private slots:
             << QStringList{"http://h/a.mp4%0D%0Aplay%20" + kMagnet} << QStringList{} << "control characters";
         QTest::newRow("magnet with an escaped zero byte")
             << QStringList{kMagnet + "&dn=a%00b"} << QStringList{} << "control characters";
+        // C1 controls and the line and paragraph separators are controls too, raw or escaped
+        // in UTF-8; bytes that are no UTF-8 (a GBK escape) stand for no control.
+        QTest::newRow("raw next-line (C1)") << QStringList{"http://h/a" + QString(QChar(0x85)) + "b.mp4"}
+                                            << QStringList{} << "control characters";
+        QTest::newRow("raw line separator") << QStringList{kMagnet + "&dn=a" + QString(QChar(0x2028))}
+                                            << QStringList{} << "control characters";
+        QTest::newRow("raw paragraph separator")
+            << QStringList{"ed2k://|file|a" + QString(QChar(0x2029)) + ".rmvb|1|X|/"} << QStringList{}
+            << "control characters";
+        QTest::newRow("escaped next-line")
+            << QStringList{"http://h/a%C2%85b.mp4"} << QStringList{} << "control characters";
+        QTest::newRow("escaped C1, lower-case hex")
+            << QStringList{kMagnet + "&dn=%c2%9b"} << QStringList{} << "control characters";
+        QTest::newRow("escaped line separator")
+            << QStringList{"http://h/a%E2%80%A8b.mp4"} << QStringList{} << "control characters";
+        QTest::newRow("file url with an escaped paragraph separator")
+            << QStringList{"file:///d/ok.torrent%E2%80%A9"} << QStringList{} << "control characters";
+        QTest::newRow("a GBK escape is no control")
+            << QStringList{"http://h/%C4%E3%85.mp4"} << QStringList{"P:http://h/%C4%E3%85.mp4"} << "";
+        // Text GBK cannot hold: escaped as UTF-8 in http and ftp addresses, as browsers send it;
+        // refused in other kinds, which have no escaped form of it.
+        QTest::newRow("Korean in an http address")
+            << QStringList{"http://a/한국.mp4"} << QStringList{"P:http://a/%ED%95%9C%EA%B5%AD.mp4"} << "";
+        QTest::newRow("emoji and a right-to-left mark in an ftp address")
+            << QStringList{"ftp://a/😀\u200F.avi"} << QStringList{"P:ftp://a/%F0%9F%98%80%E2%80%8F.avi"} << "";
+        QTest::newRow("Chinese GBK holds stays as it is")
+            << QStringList{"http://a/影视天龙.mp4"} << QStringList{"P:http://a/影视天龙.mp4"} << "";
+        QTest::newRow("emoji in an ed2k name")
+            << QStringList{"ed2k://|file|😀.rmvb|1|X|/"} << QStringList{} << "GBK";
+        QTest::newRow("right-to-left mark in a magnet name")
+            << QStringList{kMagnet + "&dn=a\u200Fb"} << QStringList{} << "GBK";
+        QTest::newRow("Korean in a thunder link") << QStringList{"thunder://한"} << QStringList{} << "GBK";
+        QTest::newRow("escaping past the longest address")
+            << QStringList{"http://h/" + QString(32000, 'a') + QString(100, QChar(0xD55C))} << QStringList{}
+            << "longer than";
         QTest::newRow("a percent sign in a file name is a percent sign")
             << QStringList{"/d/a%0Ab.torrent"} << QStringList{"T:/d/a%0Ab.torrent"} << "";
         QTest::newRow("escaped Chinese in an address")
-            << QStringList{"ed2k://|file|%E5%BD%B1.rmvb|1|X|/"} << QStringList{"P:ed2k://|file|%E5%BD%B1.rmvb|1|X|/"}
-            << "";
+            << QStringList{"ed2k://|file|%E5%BD%B1.rmvb|1|X|/"}
+            << QStringList{"P:ed2k://|file|%E5%BD%B1.rmvb|1|X|/"} << "";
         QTest::newRow("Qt's own options are Qt's")
             << QStringList{"-platform", "xcb", "--style=fusion", "-reverse", kMagnet}
             << QStringList{"P:" + kMagnet} << "";
@@ -179,10 +217,20 @@ private slots:
         QVERIFY(cli::encodeRequests(parsed.requests).size() > 1024 * 1024);
         QCOMPARE(cli::decodeRequests(cli::encodeRequests(parsed.requests), fakeProbe), parsed.requests);
 
-        const QStringList tooMany(cli::kMaxMessageSize / longAddress.size() + 1, longAddress);
-        parsed = cli::parseCommandLine(QStringList{"tavoli"} + tooMany, "/", fakeProbe);
+        const QStringList tooLong(cli::kMaxMessageSize / longAddress.size() + 1, longAddress);
+        parsed = cli::parseCommandLine(QStringList{"tavoli"} + tooLong, "/", fakeProbe);
         QCOMPARE(parsed.outcome, CommandLine::Outcome::Refuse);
         QVERIFY2(parsed.text.contains("too long to hand over"), qPrintable(parsed.text));
+
+        // As many as the running program's queue holds, and not one more.
+        const QStringList most(cli::kMaxRequests, kMagnet);
+        parsed = cli::parseCommandLine(QStringList{"tavoli"} + most, "/", fakeProbe);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Open);
+        QCOMPARE(parsed.requests.size(), cli::kMaxRequests);
+        parsed = cli::parseCommandLine(QStringList{"tavoli"} + most + QStringList{kMagnet}, "/", fakeProbe);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Refuse);
+        QVERIFY(parsed.requests.isEmpty());
+        QVERIFY2(parsed.text.contains("more than 1000"), qPrintable(parsed.text));
     }
 
     void messageRoundTrip() {
@@ -220,6 +268,12 @@ private slots:
         QTest::newRow("line break in a path") << header + value('T', "/d/ok.torrent\nplay");
         QTest::newRow("zero byte in a path") << header + value('T', QByteArray("/d/ok.torrent\0x", 15));
         QTest::newRow("escaped line break in an address") << header + value('P', magnet + "%0A");
+        QTest::newRow("escaped next-line in an address") << header + value('P', "http://h/%C2%85");
+        QTest::newRow("line separator in an address") << header + value('P', "http://h/\xE2\x80\xA8");
+        QTest::newRow("next-line in a path") << header + value('T', "/d/ok.torrent\xC2\x85");
+        // The sender escapes such text in an http address and refuses it elsewhere.
+        QTest::newRow("unescaped Korean in an http address") << header + value('P', "http://a/\xED\x95\x9C");
+        QTest::newRow("emoji in an ed2k name") << header + value('P', "ed2k://|file|\xF0\x9F\x98\x80|1|X|/");
         QTest::newRow("bad UTF-8") << header + value('P', "http://h/\xC3\x28");
         QTest::newRow("one bad value spoils all") << header + value('P', magnet) + value('P', "nonsense");
         QTest::newRow("too long an address") << header + value('P', "http://" + QByteArray(40000, 'a'));
@@ -227,6 +281,49 @@ private slots:
     void malformedMessages() {
         QFETCH(QByteArray, message);
         QVERIFY(!cli::decodeRequests(message, fakeProbe).has_value());
+    }
+
+    // A .torrent named in another encoding than the locale's (UTF-8 here): found and opened by
+    // its bytes, from the command line and through the hand-over.
+    void aFileNameThatIsNoTextIsOpenedByItsBytes() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray folder = QFile::encodeName(dir.path());
+        const QByteArray name = folder + "/x\xff\xb0.torrent";
+        {
+            QFile file(QFile::decodeName(folder) + "/placeholder");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(::rename(QFile::encodeName(dir.path() + "/placeholder").constData(), name.constData()) == 0);
+
+        QByteArray relative = "x\xff\xb0.torrent", absolute = name, missing = folder + "/y\xff.torrent";
+        char* argv[] = {const_cast<char*>("tavoli"), relative.data(), absolute.data()};
+        CommandLine parsed = cli::parseCommandLine(cli::argumentsOf(3, argv, folder),
+                                                   QFile::decodeName(folder), cli::probePath);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Open);
+        QCOMPARE(parsed.requests.size(), 2);
+        for (const OpenRequest& request : parsed.requests) {
+            QCOMPARE(request.kind, OpenKind::TorrentFile);
+            QCOMPARE(request.fileName, name);
+        }
+        QCOMPARE(cli::decodeRequests(cli::encodeRequests(parsed.requests), cli::probePath), parsed.requests);
+
+        char* missingArgv[] = {const_cast<char*>("tavoli"), missing.data()};
+        parsed = cli::parseCommandLine(cli::argumentsOf(2, missingArgv, folder), "/", cli::probePath);
+        QCOMPARE(parsed.outcome, CommandLine::Outcome::Refuse);
+        QVERIFY2(parsed.text.contains("no such file"), qPrintable(parsed.text));
+
+        // What a sender could not have sent is refused whole.
+        const auto message = [](const QByteArray& path) {
+            QByteArray length(4, '\0');
+            qToBigEndian<quint32>(static_cast<quint32>(path.size()), length.data());
+            return "tavoli-open/2\nB" + length + path;
+        };
+        QVERIFY(cli::decodeRequests(message(name), cli::probePath).has_value());
+        for (const QByteArray& bad : {QByteArray("x\xff\xb0.torrent"), folder + "/./x\xff\xb0.torrent",
+                                      folder + "//x\xff\xb0.torrent", missing, name + "\n",
+                                      QFile::encodeName(QCoreApplication::applicationFilePath())})
+            QVERIFY2(!cli::decodeRequests(message(bad), cli::probePath).has_value(), bad.constData());
     }
 
     void realProbe() {

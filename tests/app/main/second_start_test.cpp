@@ -156,6 +156,16 @@ private slots:
         QCOMPARE(m_first.state(), QProcess::Running);
     }
 
+    // Text GBK cannot hold reaches the player as the browser would send it, never as "?".
+    void laterStartWithAnAddressOutsideGbkHandsItOverEscaped() {
+        m_site.clearRecords();
+        const auto [code, errors] = startAgain({"http://h/한국영화.rmvb"});
+        QVERIFY2(code == 0, qPrintable(errors));
+        const std::string escaped = "http://h/%ED%95%9C%EA%B5%AD%EC%98%81%ED%99%94.rmvb";
+        QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{escaped}, kArrival);
+        QTRY_COMPARE_WITH_TIMEOUT(history().back().substr(history().back().find(" | ") + 3), escaped, kArrival);
+    }
+
     void laterStartWithATorrentFileHandsItOver() {
         m_site.clearRecords();
         const size_t recorded = history().size();
@@ -186,6 +196,8 @@ private slots:
             << QStringList{okTorrent + "%0Aplay%20magnet:%3Fxt=urn:btih:" + QString::fromStdString(kSecondMagnet).mid(20)}
             << "control characters";
         QTest::newRow("file URL cut by a zero byte") << QStringList{okTorrent + "%00.txt"} << "control characters";
+        QTest::newRow("escaped next-line") << QStringList{"http://h/a%C2%85b.rmvb"} << "control characters";
+        QTest::newRow("emoji in an ed2k name") << QStringList{"ed2k://|file|😀.rmvb|1|X|/"} << "GBK";
     }
     void badArgumentEndsWithTwoAndChangesNothing() {
         QFETCH(QStringList, arguments);

@@ -5,26 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QSignalSpy>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/shell/channel_controller.h"
 #include "app/cli/command_line.h"
-#include "app/shell/open_controller.h"
 #include "app/session/player_session.h"
+#include "app/shell/channel_controller.h"
+#include "app/shell/open_controller.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/history/history_store.h"
 #include "support/http_server.h"
-#include "support/view_stand_ins.h"
 #include "support/torrent_fixtures.h"
+#include "support/view_stand_ins.h"
 #include "web/page_fetch.h"
 
 using history::HistoryRecord;
 using history::HistoryStore;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 using shell::ChannelController;
 using shell::MagnetAddress;
 using shell::OpenController;
@@ -78,7 +80,8 @@ TEST_F(SessionTest, PlaysAskedDuringAWaitAllRunOnceInOrder) {
 
     EXPECT_EQ(recorded(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
                                  "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}));
-    EXPECT_EQ(view.address.shown, (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}));
+    EXPECT_EQ(view.address.shown,
+              (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}));
     EXPECT_EQ(finished.count(), 4);
     EXPECT_FALSE(session.busy());
 }
@@ -224,9 +227,9 @@ TEST_F(OpenTest, AHandOverDuringStartUpWaitsThenComesToTheFrontBeforeItPlays) {
     session.close();
     size_t shownAtFront = 99;
     view.window.onBringToFront = [&] { shownAtFront = view.address.shown.size(); };
-    ASSERT_TRUE(opener.openHandedOver(cli::encodeRequests(
-        {{cli::OpenKind::PlayAddress, QStringLiteral("http://h/a.rmvb")},
-         {cli::OpenKind::TorrentFile, QString::fromStdString(torrentPath)}})));
+    ASSERT_TRUE(opener.openHandedOver(
+        cli::encodeRequests({{cli::OpenKind::PlayAddress, QStringLiteral("http://h/a.rmvb")},
+                             {cli::OpenKind::TorrentFile, QString::fromStdString(torrentPath)}})));
     EXPECT_EQ(view.window.broughtToFront, 0);
     EXPECT_TRUE(view.playlist.items.isEmpty());  // the file is imported at its turn, not before
     EXPECT_TRUE(view.browsers.log.empty());
@@ -243,6 +246,60 @@ TEST_F(OpenTest, AMalformedHandOverAsksNothing) {
     EXPECT_FALSE(opener.openHandedOver("tavoli-open/1\nplay http://h/a.rmvb\nrun /bin/sh\n"));
     EXPECT_EQ(view.window.broughtToFront, 0);
     EXPECT_TRUE(view.browsers.log.empty());
+}
+
+// The queue holds at most kMaxWaiting: a hand-over that would pass it is refused whole, and
+// what was taken before is kept, up to the quit, when all of it is recorded at once.
+TEST_F(OpenTest, AHandOverPastTheQueuesBoundIsRefusedWholeAndTheQueueKept) {
+    session.close();
+    const auto plays = [](int from, int count) {
+        QList<cli::OpenRequest> requests;
+        for (int i = from; i < from + count; ++i)
+            requests.append({cli::OpenKind::PlayAddress, QStringLiteral("http://h/%1.rmvb").arg(i)});
+        return cli::encodeRequests(requests);
+    };
+    const int most = static_cast<int>(PlayerSession::kMaxWaiting);
+    ASSERT_TRUE(opener.takeHandedOver(plays(0, most - 2)));
+    EXPECT_FALSE(opener.takeHandedOver(plays(most - 2, 3)));
+    EXPECT_EQ(session.waitingCount(), PlayerSession::kMaxWaiting - 2);
+    EXPECT_TRUE(opener.takeHandedOver(plays(most - 2, 2)));
+    EXPECT_FALSE(opener.takeHandedOver(cli::encodeRequests({})));  // even the window's step alone
+    EXPECT_EQ(session.waitingCount(), PlayerSession::kMaxWaiting);
+
+    session.recordUnplayed();
+    EXPECT_EQ(session.waitingCount(), 0u);
+    const Lines lines = recorded();
+    ASSERT_EQ(lines.size(), PlayerSession::kMaxWaiting);
+    for (int i = 0; i < most; ++i)
+        ASSERT_EQ(lines[static_cast<size_t>(i)],
+                  QStringLiteral("%1.rmvb | http://h/%1.rmvb").arg(i).toStdString());
+    EXPECT_TRUE(view.browsers.log.empty());
+    EXPECT_EQ(view.window.broughtToFront, 0);
+}
+
+// The address played is the one asked for: an http address with text GBK cannot hold plays,
+// shows and is recorded escaped, never with "?" in its place.
+TEST_F(OpenTest, AnAddressOutsideGbkPlaysAsItsEscapedForm) {
+    const cli::CommandLine line =
+        cli::parseCommandLine({"tavoli", QStringLiteral("http://a/한국영화.mp4")}, "/",
+                              [](const QString&) { return cli::PathKind::Missing; });
+    ASSERT_EQ(line.outcome, cli::CommandLine::Outcome::Open);
+    opener.open(line.requests);
+    const std::string escaped = "http://a/%ED%95%9C%EA%B5%AD%EC%98%81%ED%99%94.mp4";
+    EXPECT_EQ(view.address.shown, Lines{escaped});
+    ASSERT_EQ(history.records().size(), 1u);
+    EXPECT_EQ(history.records()[0].address, escaped);
+}
+
+// A .torrent whose name is no text in the locale's encoding is imported by its bytes.
+TEST_F(OpenTest, ATorrentNamedInAnotherEncodingPlays) {
+    const std::string bytesName = (dir.path() / "x\xff.torrent").string();
+    std::filesystem::copy_file(torrentPath, bytesName);
+    ASSERT_TRUE(opener.openHandedOver(cli::encodeRequests(
+        {{cli::OpenKind::TorrentFile, QFile::decodeName(QByteArray::fromStdString(bytesName)),
+          QByteArray::fromStdString(bytesName)}})));
+    EXPECT_EQ(view.address.shown, Lines{magnet});
+    EXPECT_EQ(view.playlist.items.size(), 4);
 }
 
 TEST_F(OpenTest, APlaylistChoiceDuringAWaitPlaysItsFileAfterIt) {

@@ -252,25 +252,72 @@ TEST_F(HistoryStoreTest, AHistoryLockedByAnotherProgramShowsEmptyAndLosesNothing
     EXPECT_EQ(joined(names(store)), "[A][B][D]");
 }
 
-// Where the history lives follows where the program is, never what its user may write.
+// The plays still waiting at quit are written together: ten thousand of them, each kept in
+// its order, and the file sound afterwards.
+TEST_F(HistoryStoreTest, ManyRecordsAtOnceAreAllKeptInOrder) {
+    HistoryStore store;
+    ASSERT_TRUE(store.open(path));
+    store.AddHistoryRecord("before", "http://127.0.0.1/before");
+    std::vector<history::HistoryRecord> waiting;
+    for (int i = 0; i < 10000; ++i)
+        waiting.push_back({gbk("第" + std::to_string(i) + "集"), "http://127.0.0.1/" + std::to_string(i)});
+    store.AddHistoryRecords(waiting);
+    store.close();
+
+    HistoryStore again;
+    ASSERT_TRUE(again.open(path));
+    const auto records = again.records();
+    ASSERT_EQ(records.size(), 10001u);
+    EXPECT_EQ(records.front().name, "before");
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        ASSERT_EQ(records[i + 1].name, waiting[i].name) << "record " << i + 2;
+        ASSERT_EQ(records[i + 1].address, waiting[i].address) << "record " << i + 2;
+    }
+    EXPECT_EQ(query(path, "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+}
+
+// All or none: a batch that cannot be written (another program holds the write lock past
+// the wait) leaves no part of itself behind.
+TEST_F(HistoryStoreTest, ABatchThatCannotBeWrittenLeavesNothingHalfWritten) {
+    HistoryStore store;
+    ASSERT_TRUE(store.open(path));
+    store.AddHistoryRecord("A", "a");
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.AddHistoryRecords({{"B", "b"}, {"C", "c"}});
+    ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(locker);
+    EXPECT_EQ(joined(names(store)), "[A]");
+    store.AddHistoryRecords({{"D", "d"}, {"E", "e"}});
+    EXPECT_EQ(joined(names(store)), "[A][D][E]");
+}
+
+// Where the history lives follows where the program is; a portable copy that may not write
+// beside itself keeps it in the data folder, as an installed one does.
 TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesInTheDataFolder) {
     const std::string data = "/home/u/.local/share/tavoli";
     const struct {
         const char* programDirectory;
+        bool writable;
         const char* expected;
     } cases[] = {
-        {"/work/tavoli/build", "/work/tavoli/build/bflb.edb"},
-        {"/home/u/Tavoli影视盒", "/home/u/Tavoli影视盒/bflb.edb"},
-        {"/opt/tavoli", "/opt/tavoli/bflb.edb"},
-        {"/home/u/binaries", "/home/u/binaries/bflb.edb"},
-        {"/usr/bin", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/usr/local/bin/", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/home/u/.local/bin", "/home/u/.local/share/tavoli/bflb.edb"},
-        {"/tmp/deb/usr/bin/.", "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/work/tavoli/build", true, "/work/tavoli/build/bflb.edb"},
+        {"/home/u/Tavoli影视盒", true, "/home/u/Tavoli影视盒/bflb.edb"},
+        {"/opt/tavoli", true, "/opt/tavoli/bflb.edb"},
+        {"/home/u/binaries", true, "/home/u/binaries/bflb.edb"},
+        {"/opt/tavoli", false, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/bin", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/bin", false, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/usr/local/bin/", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/home/u/.local/bin", true, "/home/u/.local/share/tavoli/bflb.edb"},
+        {"/tmp/deb/usr/bin/.", true, "/home/u/.local/share/tavoli/bflb.edb"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HistoryPathFor(c.programDirectory, data), c.expected) << c.programDirectory;
-    EXPECT_EQ(HistoryPathFor("/usr/bin", ""), "") << "installed, without a data folder";
+        EXPECT_EQ(HistoryPathFor(c.programDirectory, data, c.writable), c.expected)
+            << c.programDirectory << (c.writable ? "" : ", not writable");
+    EXPECT_EQ(HistoryPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
+    EXPECT_EQ(HistoryPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
 }
 
 // As an installed program run by root, who may write into its bin folder: the history still
@@ -286,12 +333,13 @@ TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = HistoryPathFor(bin, config::userDataFolder());
+            std::string viaHome = HistoryPathFor(bin, config::userDataFolder(), true);
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
             setenv("XDG_DATA_HOME", "relative/data", 1);
-            if (config::userDataFolder() != home + "/.local/share/tavoli") out << "a relative XDG_DATA_HOME; ";
+            if (config::userDataFolder() != home + "/.local/share/tavoli")
+                out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = HistoryPathFor(bin, config::userDataFolder());
+            std::string path = HistoryPathFor(bin, config::userDataFolder(), true);
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
             std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;

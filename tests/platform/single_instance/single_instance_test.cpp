@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -226,6 +228,119 @@ private slots:
         second->start();
         QTRY_VERIFY(second->isFinished());
         QCOMPARE(taken.messages, QList<QByteArray>{"hello"});
+    }
+
+    // A flood of callers that never finish: past the bound each newcomer is cut off at once,
+    // and an honest start that meets the flood gets in once the idle ones time out.
+    void callersPastTheBoundAreCutOff() {
+        SingleInstance running(m_path);
+        running.setReceiveTimeout(1500);
+        QCOMPARE(running.start({}), SingleInstance::Role::First);
+        Taken taken;
+        taken.listenOn(running);
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (qsizetype i = 0; i < SingleInstance::kMaxUnfinishedConnections; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(m_path);
+            QVERIFY(idle.back()->waitForConnected(2000));
+            idle.back()->write(lengthHeader(100) + "abc");
+            idle.back()->flush();
+        }
+        QTest::qWait(200);
+        QLocalSocket oneTooMany;
+        oneTooMany.connectToServer(m_path);
+        QVERIFY(oneTooMany.waitForConnected(2000));
+        QTRY_COMPARE_WITH_TIMEOUT(oneTooMany.state(), QLocalSocket::UnconnectedState, 1000);
+        for (const auto& socket : idle) QCOMPARE(socket->state(), QLocalSocket::ConnectedState);
+
+        SingleInstance::Role role = SingleInstance::Role::First;
+        std::unique_ptr<QThread> honest(
+            QThread::create([&] { role = SingleInstance(m_path).start("hello"); }));
+        honest->start();
+        QTRY_VERIFY_WITH_TIMEOUT(honest->isFinished(), 12000);
+        QCOMPARE(role, SingleInstance::Role::HandedOver);
+        QCOMPARE(taken.messages, QList<QByteArray>{"hello"});
+    }
+
+    // Unfinished messages of the largest size hold at most the bound: the sender that goes past
+    // it is cut off, the others are still served.
+    void bytesPastTheBoundAreCutOff() {
+        SingleInstance running(m_path);
+        QCOMPARE(running.start({}), SingleInstance::Role::First);
+        Taken taken;
+        taken.listenOn(running);
+        const qsizetype part = SingleInstance::kMaxBufferedBytes / 3 + 1;
+        std::vector<std::unique_ptr<QLocalSocket>> senders;
+        for (int i = 0; i < 4; ++i) {
+            senders.push_back(std::make_unique<QLocalSocket>());
+            senders.back()->connectToServer(m_path);
+            QVERIFY(senders.back()->waitForConnected(2000));
+            senders.back()->write(lengthHeader(SingleInstance::kMaxMessageSize) + QByteArray(part, 'x'));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(std::count_if(senders.begin(), senders.end(),
+                                               [](const auto& socket) {
+                                                   return socket->state() == QLocalSocket::UnconnectedState;
+                                               }) >= 2,
+                                 5000);
+        QTest::qWait(200);
+        qsizetype connected = 0;
+        for (const auto& socket : senders) connected += socket->state() == QLocalSocket::ConnectedState;
+        QCOMPARE(connected, 2);
+        QVERIFY(taken.messages.isEmpty());
+    }
+
+    // At quit the listener stops and lets the lock go: a start waiting for an answer then, and
+    // any start after, becomes the running program instead of ending without one.
+    void aStartDuringTheQuitBecomesTheRunningProgram() {
+        auto running = std::make_unique<SingleInstance>(m_path);
+        QCOMPARE(running->start({}), SingleInstance::Role::First);
+        Taken taken;
+        taken.listenOn(*running);
+        SingleInstance::Role role = SingleInstance::Role::NoAnswer;
+        bool listens = false;
+        std::unique_ptr<SingleInstance> next;
+        std::unique_ptr<QThread> waiting(QThread::create([&] {
+            next = std::make_unique<SingleInstance>(m_path);
+            role = next->start("during the quit");
+            listens = next->isListening();
+            next->moveToThread(QCoreApplication::instance()->thread());
+        }));
+        waiting->start();
+        QThread::msleep(500);  // the quitting program's loop has ended: nobody reads the message
+        running->stopListening();
+        QVERIFY(!running->isListening());
+        QTRY_VERIFY_WITH_TIMEOUT(waiting->isFinished(), 5000);
+        QCOMPARE(role, SingleInstance::Role::First);
+        QVERIFY(listens);
+        QVERIFY(taken.messages.isEmpty());
+        running.reset();  // the old program's end removes nothing of the new one's
+        QVERIFY(QFileInfo::exists(m_path));
+        Taken takenByNext;
+        takenByNext.listenOn(*next);
+        std::unique_ptr<QThread> after(
+            QThread::create([&] { role = SingleInstance(m_path).start("after"); }));
+        after->start();
+        QTRY_VERIFY(after->isFinished());
+        QCOMPARE(role, SingleInstance::Role::HandedOver);
+        QCOMPARE(takenByNext.messages, QList<QByteArray>{"after"});
+    }
+
+    // The system binds no socket path longer than 107 bytes: such a start runs alone, holding
+    // no lock, and so does every later one, at once.
+    void aSocketPathTooLongToBindRunsAloneAndBlocksNobody() {
+        QString folder = m_dir->path();
+        while (QFile::encodeName(folder).size() < 110) folder += "/影视影视影视";
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + "/io.github.tavoli.Tavoli.socket";
+        SingleInstance first(path);
+        QCOMPARE(first.start("x"), SingleInstance::Role::First);
+        QVERIFY(!first.isListening());
+        QElapsedTimer clock;
+        clock.start();
+        SingleInstance later(path);
+        QCOMPARE(later.start("y"), SingleInstance::Role::First);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
 
     void noRuntimeFolderRunsAlone() {
