@@ -40,10 +40,10 @@ class ClipboardWatchTest : public QObject {
 private slots:
     void init() {
         closePrompt();
+        play().setClipboardWatch(true);
         setClipboard(QStringLiteral("nothing to play"));
         waitForPoll(QStringLiteral("nothing to play"));
         m.site.clearRecords();
-        play().setClipboardWatch(true);
     }
 
     void sameTextTwicePromptsOnce();
@@ -70,6 +70,7 @@ private:
     void closePrompt() {
         if (prompt()) prompt()->close();
         QTRY_COMPARE(openPrompts(), 0);
+        QTRY_VERIFY(!prompt());  // destroyed, not only hidden
     }
 
     playtest::PlayFixture m;
@@ -98,13 +99,16 @@ void ClipboardWatchTest::anotherTextThenTheFirstPromptsAgain() {
 void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
     play().setClipboardWatch(false);
     setClipboard(kMagnet);
-    waitForPoll(kMagnet);
+    // While the watch is off the clipboard is not even read.
+    QTest::qWait(500);
     QVERIFY(!prompt());
+    QCOMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
 
+    // Switching on reads what is already there, without offering it.
     QTest::mouseClick(m.window->monitorButton(), Qt::LeftButton);
     QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
-    // Nothing polls while the clipboard is unchanged; the next change is the first chance.
-    QVERIFY(!m.window->clipboardTimer()->isActive());
+    waitForPoll(kMagnet);
+    QVERIFY(!prompt());
     setClipboard(QStringLiteral("plain words"));
     waitForPoll(QStringLiteral("plain words"));
     QVERIFY(!prompt());
