@@ -130,7 +130,6 @@ void X11ClipboardSource::handle(const xcb_generic_event_t* event) {
         const auto* notify = reinterpret_cast<const xcb_xfixes_selection_notify_event_t*>(event);
         if (notify->selection != m_clipboardAtom) return;
         m_ownerTime = notify->selection_timestamp;
-        qCDebug(x11ClipboardLog) << "owner" << notify->owner << m_ownerTime;
         clipboardChanged();
     } else if (type == XCB_SELECTION_NOTIFY) {
         answered(*reinterpret_cast<const xcb_selection_notify_event_t*>(event));
@@ -208,7 +207,6 @@ void X11ClipboardSource::chunkArrived(const xcb_property_notify_event_t& event) 
 }
 
 void X11ClipboardSource::end(const QString& text) {
-    qCDebug(x11ClipboardLog) << "read" << text.left(40) << "stage" << int(m_stage);
     m_stage = Stage::Idle;
     m_timeOut.stop();
     m_incoming = CappedText();
