@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 #include "app/play/play_rules.h"
 #include "app/shell/main_window_units.h"
@@ -18,20 +19,30 @@ const QString kOn = QString::fromUtf8(shell::kMonitorOn);
 const QString kOff = QString::fromUtf8(shell::kMonitorOff);
 }  // namespace
 
-ClipboardWatch::ClipboardWatch(clipboard::ClipboardSource* source, QPushButton* monitor,
+ClipboardWatch::ClipboardWatch(std::unique_ptr<clipboard::ClipboardSource> source, QPushButton* monitor,
                                QLineEdit* latestText, QTimer* poll, QObject* parent)
-    : QObject(parent), m_clipboard(source), m_monitor(monitor), m_latestText(latestText), m_poll(poll) {
+    : QObject(parent),
+      m_clipboard(source.release()),
+      m_monitor(monitor),
+      m_latestText(latestText),
+      m_poll(poll) {
     m_clipboard->setParent(this);
     connect(m_clipboard, &clipboard::ClipboardSource::changed, this, &ClipboardWatch::clipboardChanged);
     connect(m_monitor, &QPushButton::clicked, this, &ClipboardWatch::toggle);
     connect(m_poll, &QTimer::timeout, this, &ClipboardWatch::poll);
     connect(m_latestText, &QLineEdit::textChanged, this, &ClipboardWatch::check);
-    clipboardChanged();  // the first poll takes what is on the clipboard at start
 }
 
 void ClipboardWatch::setOn(bool on) {
+    const bool switchedOn = on && !m_on;
     m_on = on;
     m_monitor->setText(on ? kOn : kOff);
+    if (switchedOn) {
+        // Set before the read, which may answer at once.
+        m_catchingUp = true;
+        m_changesAtSwitchOn = m_clipboard->changeCount();
+    }
+    m_clipboard->setReading(on);
 }
 
 void ClipboardWatch::toggle() {
@@ -40,6 +51,14 @@ void ClipboardWatch::toggle() {
 
 void ClipboardWatch::clipboardChanged() {
     m_clipboardText = m_clipboard->text();
+    // What was on the clipboard before the watch was switched on is not a new copy; a copy
+    // made since then is, even if the poll that takes it is the first.
+    if (m_catchingUp) {
+        m_catchingUp = false;
+        m_quietPoll = m_clipboard->changeCount() == m_changesAtSwitchOn;
+    } else {
+        m_quietPoll = false;
+    }
     // The poll wakes the program only after a change: an idle clipboard costs nothing.
     if (!m_poll->isActive()) m_poll->start();
 }
@@ -47,7 +66,8 @@ void ClipboardWatch::clipboardChanged() {
 void ClipboardWatch::poll() {
     m_poll->stop();
     m_previousText = m_latestText->text();
-    if (m_previousText != m_clipboardText) m_latestText->setText(m_clipboardText);
+    if (std::exchange(m_quietPoll, false)) m_previousText = m_clipboardText;
+    if (m_latestText->text() != m_clipboardText) m_latestText->setText(m_clipboardText);
 }
 
 void ClipboardWatch::check(const QString& latest) {
@@ -58,8 +78,7 @@ void ClipboardWatch::check(const QString& latest) {
         if (latest == m_offeredText) return;
         m_offeredText.clear();
     }
-    // The previous text keeps following the clipboard while the watch is off, so
-    // switching it on does not offer what is already there.
+    // A text read while the watch is off (for the address box) is no offer either.
     if (!play::IsPromptPrefix(toGbk(latest))) return;
     if (!isOn()) return;
     m_offeredText = latest;

@@ -4,10 +4,10 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "app/shell/clipboard_watch.h"
-#include "app/shell/copy_prompt.h"
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
+#include "app/shell/clipboard_watch.h"
+#include "app/shell/copy_prompt.h"
 #include "catalogue/history_window/history_window.h"
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/qt_text/qt_text.h"
@@ -16,20 +16,21 @@ using history::HistoryStore;
 using history_window::HistoryWindow;
 using qt_text::toGbk;
 using session::MainView;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 
 namespace shell {
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history, std::string cloudPage)
+                               HistoryStore& history, std::string cloudPage,
+                               std::unique_ptr<clipboard::ClipboardSource> clipboard)
     : m_addressBox(units.addressBox),
       m_view(view),
       m_session(session),
       m_history(history),
       m_cloudPage(std::move(cloudPage)) {
-    m_watch = new ClipboardWatch(clipboard::makeClipboardSource().release(), units.monitorButton,
-                                 units.clipboardCopy, units.clipboardTimer, this);
+    m_watch = new ClipboardWatch(std::move(clipboard), units.monitorButton, units.clipboardCopy,
+                                 units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
     connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);
@@ -69,12 +70,20 @@ bool PlayController::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_addressBox && event->type() == QEvent::FocusIn) {
         auto* focus = static_cast<QFocusEvent*>(event);
         // Closing the box's own context menu gives the focus back without it having left.
-        if (focus->reason() != Qt::PopupFocusReason && !m_session.busy()) {
-            m_addressBox->clear();
-            m_addressBox->setText(m_watch->clipboardText());
-        }
+        if (focus->reason() != Qt::PopupFocusReason && !m_session.busy()) takeClipboardIntoAddressBox();
     }
     return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> PlayController::takeClipboardIntoAddressBox() {
+    const QString before = m_addressBox->text();
+    const auto alive = m_lifeline.watch();
+    const QString text = co_await m_watch->currentText();
+    if (!alive) co_return;
+    // Typed into or left while the clipboard's owner answered: what the user did stays.
+    if (!m_addressBox->hasFocus() || m_addressBox->text() != before) co_return;
+    m_addressBox->clear();
+    m_addressBox->setText(text);
 }
 
 void PlayController::offerToPlay() {

@@ -3,13 +3,26 @@
 // box holds at that moment, the copy prompt plays a copied address, a double click in the
 // history window replays one. Each becomes a request to the player session. Also here:
 // 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 #include <string>
 
-namespace history { class HistoryStore; }
-namespace session { class MainView; }
-namespace session { class PlayerSession; }
+#include "web/lifeline.h"
+
+namespace clipboard {
+class ClipboardSource;
+}
+namespace history {
+class HistoryStore;
+}
+namespace session {
+class MainView;
+}
+namespace session {
+class PlayerSession;
+}
 
 class QLineEdit;
 class QPushButton;
@@ -31,9 +44,11 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    // cloudPage: where the side browser is parked when the history window has closed.
-    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history,
-                   std::string cloudPage);
+    // cloudPage: where the side browser is parked when the history window has closed;
+    // clipboard: the clipboard the watch and 地址 read.
+    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session,
+                   history::HistoryStore& history, std::string cloudPage,
+                   std::unique_ptr<clipboard::ClipboardSource> clipboard);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -49,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QCoro::Task<> takeClipboardIntoAddressBox();
     void offerToPlay();
     void playFromPrompt();
     void parkSideBrowser();
@@ -60,6 +76,7 @@ private:
     const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace shell

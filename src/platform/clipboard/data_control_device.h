@@ -5,7 +5,6 @@
 // wayland_clipboard_source.cpp.
 #include <wayland-client.h>
 
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,14 +14,12 @@
 
 namespace clipboard::datacontrol {
 
-// What the device reports. receive(mimeType, fd) asks the selection's owner to write the
-// selection in that type into fd; it may be called only during selectionChanged.
+// What the device reports.
 class SelectionSink {
 public:
     virtual ~SelectionSink() = default;
     // mimeTypes is empty when the clipboard holds nothing.
-    virtual void selectionChanged(const std::vector<std::string>& mimeTypes,
-                                  const std::function<void(const char*, int)>& receive) = 0;
+    virtual void selectionChanged(const std::vector<std::string>& mimeTypes) = 0;
     // The seat is gone; no selection will come any more.
     virtual void deviceFinished() = 0;
 };
@@ -80,6 +77,9 @@ struct WlrProtocol {
 class Device {
 public:
     virtual ~Device() = default;
+    // Asks the current selection's owner to write the selection in that type into fd; nothing
+    // when the clipboard is empty.
+    virtual void receive(const char* mimeType, int fd) = 0;
 };
 
 template <class P>
@@ -101,6 +101,10 @@ public:
     }
     DataControlDevice(const DataControlDevice&) = delete;
     DataControlDevice& operator=(const DataControlDevice&) = delete;
+
+    void receive(const char* mimeType, int fd) override {
+        if (m_selection) P::receive(m_selection, mimeType, fd);
+    }
 
 private:
     struct KnownOffer {
@@ -132,9 +136,7 @@ private:
         }
         d->m_offers = std::move(kept);
         d->m_selection = offer;
-        d->m_sink.selectionChanged(mimeTypes, [offer](const char* mimeType, int fd) {
-            if (offer) P::receive(offer, mimeType, fd);
-        });
+        d->m_sink.selectionChanged(mimeTypes);
     }
     static void finished(void* data, typename P::Device*) {
         DataControlDevice* d = self(data);

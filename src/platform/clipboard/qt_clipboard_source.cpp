@@ -6,13 +6,12 @@
 namespace clipboard {
 
 QtClipboardSource::QtClipboardSource(QObject* parent) : ClipboardSource(parent) {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &QtClipboardSource::read);
-    m_text = QGuiApplication::clipboard()->text();
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &QtClipboardSource::clipboardChanged);
 }
 
-void QtClipboardSource::read() {
-    m_text = QGuiApplication::clipboard()->text();
-    emit changed();
+void QtClipboardSource::startReading() {
+    finishReading(QGuiApplication::clipboard()->text());
 }
 
 }  // namespace clipboard

@@ -1,6 +1,7 @@
 #pragma once
-// Qt's clipboard. Its text is read once per change, never on demand: asking the clipboard's
-// owner for its text can block for seconds when that program hangs.
+// Qt's clipboard, where neither the X11 reader nor the Wayland watch can be had. Its text is
+// read only when asked for: on X11 Qt's read blocks for seconds when the owner hangs, which is
+// why the X11 reader exists.
 #include "platform/clipboard/clipboard_source.h"
 
 namespace clipboard {
@@ -9,11 +10,9 @@ class QtClipboardSource final : public ClipboardSource {
     Q_OBJECT
 public:
     explicit QtClipboardSource(QObject* parent = nullptr);
-    QString text() const override { return m_text; }
 
 private:
-    void read();
-    QString m_text;
+    void startReading() override;
 };
 
 }  // namespace clipboard

@@ -5,9 +5,12 @@
 
 #include <QLoggingCategory>
 #include <QSocketNotifier>
-#include <algorithm>
-#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <optional>
+
+#include "platform/clipboard/pipe_reader.h"
+#include "platform/clipboard/text_offer.h"
 
 namespace clipboard {
 
@@ -15,12 +18,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(clipboardLog, "tavoli.clipboard", QtWarningMsg)
 
-// The types a text may come in, best first.
-constexpr const char* kTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain", "TEXT",
-                                      "STRING"};
-
-// A clipboard larger than this is cut: a play address is a line, not a book.
-constexpr qsizetype kMaxTextBytes = 16 * 1024 * 1024;
+// An owner that writes nothing for this long gives no text.
+constexpr std::chrono::seconds kOwnerSilence{1};
 
 }  // namespace
 
@@ -95,58 +94,35 @@ void WaylandClipboardSource::dispatch() {
     }
 }
 
-void WaylandClipboardSource::selectionChanged(const std::vector<std::string>& mimeTypes,
-                                              const std::function<void(const char*, int)>& receive) {
-    stopReading();  // a newer selection replaces one still being read
-    const char* const* type = std::find_if(std::begin(kTextTypes), std::end(kTextTypes), [&](const char* t) {
-        return std::find(mimeTypes.begin(), mimeTypes.end(), t) != mimeTypes.end();
-    });
-    if (type == std::end(kTextTypes)) {
-        finishText(QString());  // empty, or no text in it
-        return;
-    }
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
-        finishText(QString());
-        return;
-    }
-    receive(*type, fds[1]);
-    close(fds[1]);  // the request carries a copy of it; the owner's end closing ends the text
-    wl_display_flush(m_display);
-    m_readFd = fds[0];
-    m_reading = new QSocketNotifier(m_readFd, QSocketNotifier::Read);
-    connect(m_reading, &QSocketNotifier::activated, this, &WaylandClipboardSource::readText);
+void WaylandClipboardSource::selectionChanged(const std::vector<std::string>& mimeTypes) {
+    m_mimeTypes = mimeTypes;
+    clipboardChanged();
 }
 
-void WaylandClipboardSource::readText() {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(m_readFd, buffer, sizeof buffer);
-        if (n > 0) {
-            m_incoming.append(
-                buffer, std::min<qsizetype>(n, std::max<qsizetype>(0, kMaxTextBytes - m_incoming.size())));
-            continue;
-        }
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) return;  // more to come
-        break;                                 // the owner is done, or the pipe broke
+void WaylandClipboardSource::startReading() {
+    stopReading();  // a newer selection replaces one still being read
+    const std::optional<std::string> type = chooseTextType(m_mimeTypes);
+    int readEnd = -1;
+    int writeEnd = -1;
+    if (!type || !openTextPipe(readEnd, writeEnd)) {
+        finishReading(QString());  // empty, or no text in it
+        return;
     }
-    const QString text = QString::fromUtf8(m_incoming);
-    stopReading();
-    finishText(text);
+    m_device->receive(type->c_str(), writeEnd);
+    wl_display_flush(m_display);
+    close(writeEnd);  // the request carried a copy of it; the owner's end closing ends the text
+    m_reader = new PipeReader(readEnd, kOwnerSilence, kMaxTextBytes, this);
+    connect(m_reader, &PipeReader::finished, this, [this](const QByteArray& bytes) {
+        stopReading();
+        finishReading(QString::fromUtf8(bytes));
+    });
 }
 
 void WaylandClipboardSource::stopReading() {
-    delete m_reading;
-    m_reading = nullptr;
-    if (m_readFd >= 0) close(m_readFd);
-    m_readFd = -1;
-    m_incoming.clear();
-}
-
-void WaylandClipboardSource::finishText(const QString& text) {
-    m_text = text;
-    emit changed();
+    if (!m_reader) return;
+    m_reader->disconnect(this);  // it may be the one answering now: it goes once it has
+    m_reader->deleteLater();
+    m_reader = nullptr;
 }
 
 void WaylandClipboardSource::deviceFinished() {

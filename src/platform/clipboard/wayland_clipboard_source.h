@@ -1,10 +1,11 @@
 #pragma once
 // The clipboard of a Wayland compositor through its data-control protocol, on a connection of
 // its own: the compositor announces every new selection, whichever program has the focus, and
-// its text is read from a pipe as it comes, without blocking the UI thread. The text is read
-// once per change, so an unchanged clipboard costs nothing.
-#include <QByteArray>
+// its text is read from a pipe as it comes, without blocking the UI thread, when it is wanted.
+#include <QPointer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/clipboard/data_control_device.h"
@@ -23,17 +24,13 @@ public:
     static std::unique_ptr<ClipboardSource> open();
     ~WaylandClipboardSource() override;
 
-    QString text() const override { return m_text; }
-
 private:
     explicit WaylandClipboardSource(wl_display* display);
     bool watchFirstSeat();
     void dispatch();
-    void readText();
+    void startReading() override;
     void stopReading();
-    void finishText(const QString& text);
-    void selectionChanged(const std::vector<std::string>& mimeTypes,
-                          const std::function<void(const char*, int)>& receive) override;
+    void selectionChanged(const std::vector<std::string>& mimeTypes) override;
     void deviceFinished() override;
 
     static void global(void* data, wl_registry* registry, uint32_t name, const char* interface,
@@ -49,10 +46,8 @@ private:
     std::unique_ptr<datacontrol::Device> m_device;
     QSocketNotifier* m_events = nullptr;
 
-    int m_readFd = -1;
-    QSocketNotifier* m_reading = nullptr;
-    QByteArray m_incoming;
-    QString m_text;
+    std::vector<std::string> m_mimeTypes;  // of the current selection
+    QPointer<class PipeReader> m_reader;
 };
 
 }  // namespace clipboard

@@ -1,6 +1,8 @@
 // The clipboard watch and the copy prompt in the real main window: which copied
-// texts prompt, and what the prompt's buttons do.
+// texts prompt, what the prompt's buttons do, and a clipboard owner that never answers.
+// Which texts are offered, rule by rule, is in clipboard_rules_test.
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,6 +15,7 @@
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
+#include "platform/clipboard/x11_test_owner.h"
 #include "platform/qt_text/qt_text.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
@@ -40,24 +43,23 @@ class ClipboardWatchTest : public QObject {
 private slots:
     void init() {
         closePrompt();
+        play().setClipboardWatch(true);
         setClipboard(QStringLiteral("nothing to play"));
         waitForPoll(QStringLiteral("nothing to play"));
         m.site.clearRecords();
-        play().setClipboardWatch(true);
     }
 
     void sameTextTwicePromptsOnce();
     void anotherTextThenTheFirstPromptsAgain();
     void watchOffPromptsNothingAndSwitchingOnKeepsQuiet();
     void monitorButtonToggles();
-    void everyPlayPrefixPrompts_data();
-    void everyPlayPrefixPrompts();
     void secondTextWhilePromptOpenDoesNotStack();
     void promptLooksAsItShould();
     void cancelClosesThePrompt();
     void playFromThePromptRunsItsSteps();
     void keysOnThePromptPressTheFocusedButton();
     void focusingTheAddressBoxTakesTheClipboard();
+    void silentOwnerLeavesTheWindowAnswering();
 
 private:
     PlayController& play() { return m.program->play(); }
@@ -70,6 +72,7 @@ private:
     void closePrompt() {
         if (prompt()) prompt()->close();
         QTRY_COMPARE(openPrompts(), 0);
+        QTRY_VERIFY(!prompt());  // destroyed, not only hidden
     }
 
     playtest::PlayFixture m;
@@ -98,13 +101,16 @@ void ClipboardWatchTest::anotherTextThenTheFirstPromptsAgain() {
 void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
     play().setClipboardWatch(false);
     setClipboard(kMagnet);
-    waitForPoll(kMagnet);
+    // While the watch is off the clipboard is not even read.
+    QTest::qWait(500);
     QVERIFY(!prompt());
+    QCOMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
 
+    // Switching on reads what is already there, without offering it.
     QTest::mouseClick(m.window->monitorButton(), Qt::LeftButton);
     QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
-    // Nothing polls while the clipboard is unchanged; the next change is the first chance.
-    QVERIFY(!m.window->clipboardTimer()->isActive());
+    waitForPoll(kMagnet);
+    QVERIFY(!prompt());
     setClipboard(QStringLiteral("plain words"));
     waitForPoll(QStringLiteral("plain words"));
     QVERIFY(!prompt());
@@ -121,34 +127,6 @@ void ClipboardWatchTest::monitorButtonToggles() {
     QTest::mouseClick(monitor, Qt::LeftButton);
     QCOMPARE(monitor->text(), QStringLiteral("监控开"));
     QVERIFY(play().clipboardWatch().isOn());
-}
-
-void ClipboardWatchTest::everyPlayPrefixPrompts_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("prompts");
-    QTest::newRow("http") << QStringLiteral("http://h/a.rmvb") << true;
-    QTest::newRow("ftp") << QStringLiteral("ftp://h/a.rmvb") << true;
-    QTest::newRow("thunder") << QStringLiteral("thunder://QUFodA==") << true;
-    QTest::newRow("ed2k") << QStringLiteral("ed2k://|file|a.rmvb|1|H|/") << true;
-    QTest::newRow("magnet") << kMagnet << true;
-    QTest::newRow("bt") << QStringLiteral("bt://0123456789ABCDEF0123456789ABCDEF01234567/1") << true;
-    QTest::newRow("xlpan") << QStringLiteral("xlpan:abc") << true;
-    QTest::newRow("ip proxy") << QStringLiteral("ip代理 127.0.0.1:8080") << true;
-    QTest::newRow("upper-case scheme") << QStringLiteral("HTTP://h/a.rmvb") << false;
-    QTest::newRow("leading space") << QStringLiteral(" http://h/a.rmvb") << false;
-    QTest::newRow("bare hash") << QStringLiteral("0123456789ABCDEF0123456789ABCDEF01234567") << false;
-}
-
-void ClipboardWatchTest::everyPlayPrefixPrompts() {
-    QFETCH(QString, text);
-    QFETCH(bool, prompts);
-    setClipboard(text);
-    if (prompts) {
-        QTRY_VERIFY(prompt());
-    } else {
-        waitForPoll(text);
-        QVERIFY(!prompt());
-    }
 }
 
 void ClipboardWatchTest::secondTextWhilePromptOpenDoesNotStack() {
@@ -269,6 +247,37 @@ void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     QVERIFY(QTest::qWaitForWindowActive(m.window));
     box->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(box->text(), QString());
+}
+
+// Another program takes the clipboard and never answers a request for its text: the window
+// goes on answering all the while, 地址 still takes the focus, and the next copy prompts.
+void ClipboardWatchTest::silentOwnerLeavesTheWindowAnswering() {
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticks;
+    ticks.setInterval(20);
+    connect(&ticks, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    sinceTick.start();
+    ticks.start();
+
+    x11test::ClipboardOwner silent(x11test::ClipboardOwner::Behaviour::Silent);
+    silent.takeClipboard();
+    QTRY_VERIFY(silent.requests() >= 1);
+    // 地址 asks too; it is answered (no text) without the window waiting.
+    QLineEdit* box = m.window->addressBox();
+    m.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    m.window->playButton()->setFocus();
+    box->setText(QStringLiteral("typed by hand"));
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE_WITH_TIMEOUT(box->text(), QString(), 5000);
+    QTest::qWait(1500);
+    QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+    QVERIFY(!prompt());
+
+    setClipboard(QStringLiteral("http://h/after-silence.rmvb"));
+    QTRY_VERIFY_WITH_TIMEOUT(prompt(), 5000);
+    QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
 }
 
 TAVOLI_GUI_TEST_MAIN(ClipboardWatchTest)

@@ -14,9 +14,9 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "app/session/player_session.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
-#include "app/session/player_session.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/history_window/history_window.h"
 #include "play_fixture.h"
@@ -81,9 +81,10 @@ void PlayQueueTest::init() {
     // The last submission of the case before may still be loading its answer.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
     QTRY_VERIFY_WITH_TIMEOUT(!m.window->playerBrowser()->page()->isLoading(), 20000);
+    // The clipboard is read only while the watch is on.
+    m.program->play().setClipboardWatch(true);
     setClipboard(QStringLiteral("nothing to play"));
     QTRY_COMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
-    m.program->play().setClipboardWatch(true);
     m.program->torrents().fileDropped(QString::fromStdString(m_torrentPath));
     QCOMPARE(m.window->btPlaylist()->count(), 4);
     m_historyBefore = m.historyLines().size();

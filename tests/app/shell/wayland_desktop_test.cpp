@@ -96,8 +96,8 @@ void WaylandDesktopTest::init() {
     if (prompt()) prompt()->close();
     QTRY_VERIFY(!prompt());
     focusOwnWindow();
+    play().setClipboardWatch(true);  // the clipboard is read only while the watch is on
     copySentinel(QStringLiteral("nothing to play"));
-    play().setClipboardWatch(true);
 }
 
 // Docks and task switchers find the entry and its icon by this id.
@@ -121,7 +121,8 @@ void WaylandDesktopTest::windowCarriesTheDesktopEntryId() {
     // carry the entry's id.
     std::optional<View> starting;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (starting = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })), 60000);
+        (starting = swaydesktop::findView([&](const View& v) { return v.pid == program.processId(); })),
+        60000);
     QCOMPARE(starting->appId, QStringLiteral("io.github.tavoli.Tavoli"));
     std::optional<View> window;
     QTRY_VERIFY_WITH_TIMEOUT((window = swaydesktop::findView([&](const View& v) {
