@@ -31,9 +31,7 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    // cloudPage: where the side browser is parked when the history window has closed.
-    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history,
-                   std::string cloudPage);
+    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -51,13 +49,11 @@ protected:
 private:
     void offerToPlay();
     void playFromPrompt();
-    void parkSideBrowser();
 
     QLineEdit* m_addressBox;
     session::MainView& m_view;
     session::PlayerSession& m_session;
     history::HistoryStore& m_history;
-    const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
 };
