@@ -26,7 +26,7 @@ elements::Answer<bool> navigationSent(QWebEnginePage* page) {
     auto* deadline = new QTimer(anchor);
     deadline->setSingleShot(true);
     auto started = std::make_shared<bool>(false);
-    auto finish = [complete, anchor](bool sent) {
+    auto finish = [complete = complete, anchor](bool sent) {
         complete(sent);
         if (anchor) anchor->deleteLater();
     };

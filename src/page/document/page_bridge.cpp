@@ -45,7 +45,7 @@ Answer<Reply> callBridge(QWebEnginePage* page, const QJsonObject& request, int t
 
     auto [answer, complete] = Answer<Reply>::pending();
     const QPointer<QObject> anchor = newWaitAnchor();
-    auto finish = [complete, anchor](Reply reply) {
+    auto finish = [complete = complete, anchor](Reply reply) {
         complete(std::move(reply));
         endWait(anchor);
     };
@@ -72,7 +72,7 @@ Answer<bool> waitForLoad(QWebEnginePage* page, int timeoutMs) {
     auto [answer, complete] = Answer<bool>::pending();
     const QPointer<QObject> anchor = newWaitAnchor();
     const QPointer<QWebEnginePage> guard(page);
-    auto finish = [complete, anchor, guard] {
+    auto finish = [complete = complete, anchor, guard] {
         complete(guard && !guard->isLoading());
         endWait(anchor);
     };

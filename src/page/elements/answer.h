@@ -77,7 +77,7 @@ public:
     auto map(F convert) -> Answer<decltype(convert(std::declval<T>()))> {
         using U = decltype(convert(std::declval<T>()));
         auto [mapped, complete] = Answer<U>::pending();
-        then([complete, convert = std::move(convert)](T value) { complete(convert(std::move(value))); });
+        then([complete = complete, convert = std::move(convert)](T value) { complete(convert(std::move(value))); });
         return mapped;
     }
 

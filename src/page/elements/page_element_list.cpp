@@ -74,7 +74,7 @@ Answer<bool> PageElementList::writeFlag(const char* operation, bool on) {
     // The read-back goes to the element written, whatever is selected by then.
     auto [state, complete] = Answer<bool>::pending();
     perform(ask(operation, "", {}, 0, 0, on))
-        .then([bridge = m_bridge, element = m_current, operation, complete](const ElementAnswer&) {
+        .then([bridge = m_bridge, element = m_current, operation, complete = complete](const ElementAnswer&) {
             performOn(bridge, element, ask(operation)).then([complete](const ElementAnswer& answer) {
                 complete(answer.number != 0);
             });

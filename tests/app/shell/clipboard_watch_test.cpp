@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "app/session/player_session.h"
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
@@ -39,6 +40,8 @@ class ClipboardWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        // A play of the case before may still be waiting for the page to send it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), 20000);
         closePrompt();
         setClipboard(QStringLiteral("nothing to play"));
         waitForPoll(QStringLiteral("nothing to play"));
@@ -211,8 +214,10 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
     QCOMPARE(m.window->btPlaylist()->currentText(), QStringLiteral("BT播放列表……        "));
     QCOMPARE(m.window->addressBox()->text(), address);
     QVERIFY(!m.window->sideBrowser()->isVisible());
-    QCOMPARE(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl());
-    QCOMPARE(m.historyLines().back(), "prompted.rmvb | " + address.toStdString());
+    // The side browser's load and the record follow the submission's sending.
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl(),
+                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "prompted.rmvb | " + address.toStdString(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
 }
 
@@ -228,7 +233,7 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!p);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
-    QCOMPARE(m.historyLines().back(), "entered.rmvb | " + address.toStdString());
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "entered.rmvb | " + address.toStdString(), 20000);
 
     m.site.clearRecords();
     const size_t recorded = m.historyLines().size();

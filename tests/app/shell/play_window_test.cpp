@@ -47,6 +47,8 @@ class PlayWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        // A play of the case before may still be waiting for the page to send it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), kArrival);
         m.site.clearRecords();
         m_historyBefore = m.historyLines().size();
     }
@@ -149,7 +151,8 @@ void PlayWindowTest::enterInTheAddressBoxPlays() {
     QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
                               kArrival);
-    QCOMPARE(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"),
+                              kArrival);
 }
 
 void PlayWindowTest::submissionPlacesThePlayerBrowser() {

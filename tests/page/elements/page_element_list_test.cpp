@@ -32,7 +32,7 @@ public:
         answer.number = element.handle;
         if (!answersLater) return Answer<ElementAnswer>::ready(answer);
         auto [later, complete] = Answer<ElementAnswer>::pending();
-        waiting.push_back([complete, answer] { complete(answer); });
+        waiting.push_back([complete = complete, answer] { complete(answer); });
         return later;
     }
     // Gives the oldest answer still owed, as the browser would from the event loop.
