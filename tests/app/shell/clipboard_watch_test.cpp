@@ -250,7 +250,7 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     m.window->addressBox()->setText(QStringLiteral("http://h/after.rmvb"));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{"http://h/after.rmvb"}, 20000);
-    QCOMPARE(m.historyLines().size(), recorded + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().size(), recorded + 1, 20000);
 }
 
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {

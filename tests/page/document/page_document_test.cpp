@@ -386,6 +386,25 @@ private slots:
         QCOMPARE(lists.pageTextInputs.locate("first"), 1);
     }
 
+    // The page goes away while attach waits for it to load: the wait ends then, not at its
+    // time-out, and nothing is published.
+    void attachEndsWhenThePageGoesAway() {
+        m_server.setPage("/gone.html", "<html><body><input type=\"text\" id=\"late\"></body></html>", 6000);
+        auto view = std::make_unique<QWebEngineView>();
+        view->setUrl(QUrl(QString::fromStdString(m_server.url("/gone.html"))));
+        QTRY_VERIFY(view->page()->isLoading());
+        SharedElementLists lists;
+        PageDocument document(lists);
+        std::optional<bool> attached;
+        QCoro::connect(document.attach(view->page()), this, [&](bool ok) { attached = ok; });
+        QTest::qWait(200);
+        QVERIFY(!attached.has_value());  // waiting for the page, with the event loop running
+        view.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(attached.has_value(), 3000);
+        QVERIFY(!*attached);
+        QCOMPARE(lists.pageTextInputs.count(), 0);
+    }
+
     void elementOperations() {
         m_server.setPage("/ops.html", R"html(<html><body>
 <select id="s"><option>one</option><option selected>two</option></select>
