@@ -18,6 +18,61 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// The prefix the text begins with; Count for none. The seven exclude one another.
+Prefix playPrefixOf(std::string_view text) {
+    for (int i = 0; i < Count; ++i) {
+        if (startsWith(text, kPrefixes[i])) return static_cast<Prefix>(i);
+    }
+    return Count;
+}
+
+PlayPlan submitAndRecord(std::string address, std::string name) {
+    PlayPlan plan;
+    plan.submitted = address;
+    plan.recorded = HistoryEntry{std::move(name), std::move(address)};
+    return plan;
+}
+
+PlayPlan rewritten(std::string address, std::string name) {
+    PlayPlan plan = submitAndRecord(address, std::move(name));
+    plan.shown = std::move(address);
+    return plan;
+}
+
+// Hashes typed without a prefix: bare, with "/" and a one-digit or a two-digit file index.
+PlayPlan hashPlan(const std::string& text) {
+    switch (text.size()) {
+        case 40:
+            return rewritten(std::string(kMagnetPrefix) + text, text);
+        case 42:
+            return rewritten(std::string(kBtPrefix) + text, text);
+        case 43: {
+            const std::string address = std::string(kBtPrefix) + text;
+            return rewritten(address, AsciiUpper(address));
+        }
+        default:
+            return {};
+    }
+}
+
+PlayPlan magnetPlan(const std::string& text) {
+    // A magnet link longer than the hash form is cut to it; it is recorded only when it is
+    // exactly the hash form.
+    const std::string address = text.substr(0, 60);
+    PlayPlan plan;
+    if (text.size() != 60) plan.shown = address;
+    plan.submitted = address;
+    if (address.size() == 60) plan.recorded = HistoryEntry{address, address};
+    return plan;
+}
+
+PlayPlan btPlan(const std::string& text) {
+    // "bt://" + hash without a file index is the torrent as a whole, named as it was typed.
+    if (text.size() == 45) return rewritten(std::string(kMagnetPrefix) + text.substr(kBtPrefix.size()), text);
+    if (text.size() > 45) return submitAndRecord(text, text);
+    return {};
+}
+
 }  // namespace
 
 std::string AsciiUpper(std::string_view text) {
@@ -40,68 +95,24 @@ bool IsPromptPrefix(std::string_view text) {
     return false;
 }
 
-void ApplyPlayRules(const std::string& address, PlayEffects& effects) {
-    effects.beginPlay();
-
-    // The prefixes are read once: a rule that rewrites the address does not make
-    // a later prefix rule apply.
-    std::string a = address;
-    std::array<bool, Count> began{};
-    for (int i = 0; i < Count; ++i) began[i] = startsWith(a, kPrefixes[i]);
-
-    auto rewrite = [&](std::string next) {
-        a = std::move(next);
-        effects.showAddress(a);
-    };
-    auto submitAndRecord = [&](const std::string& name) {
-        effects.submit(a);
-        effects.record(name, a);
-    };
-
-    if (began[Http]) submitAndRecord(web::LastPathSegment(a));
-    if (began[Ftp]) submitAndRecord(web::LastPathSegment(a));
-    if (began[Thunder]) submitAndRecord(web::LastPathSegment(a));
-    if (began[Ed2k]) submitAndRecord(web::DecodeEscapedName(a));
-
-    if (began[Magnet]) {
-        // A magnet link longer than the hash form is cut to it; it is recorded only
-        // when it is exactly the hash form.
-        if (a.size() != 60) {
-            rewrite(a.substr(0, 60));
-            effects.submit(a);
-        }
-        if (a.size() == 60) submitAndRecord(a);
+PlayPlan ApplyPlayRules(const std::string& address) {
+    switch (playPrefixOf(address)) {
+        case Http:
+        case Ftp:
+        case Thunder:
+            return submitAndRecord(address, web::LastPathSegment(address));
+        case Ed2k:
+            return submitAndRecord(address, web::DecodeEscapedName(address));
+        case Magnet:
+            return magnetPlan(address);
+        case Bt:
+            return btPlan(address);
+        case Xlpan:
+            return submitAndRecord(address, address);
+        case Count:
+            break;
     }
-
-    if (began[Bt]) {
-        if (a.size() == 45) {
-            // "bt://" + hash without a file index is the torrent as a whole.
-            const std::string name = a;
-            rewrite(std::string(kMagnetPrefix) + a.substr(kBtPrefix.size()));
-            submitAndRecord(name);
-        }
-        if (a.size() > 45) submitAndRecord(a);
-    }
-
-    if (began[Xlpan]) submitAndRecord(a);
-
-    // Hashes typed without a prefix: bare, with "/" and a one-digit or a two-digit file index.
-    if (a.size() == 40) {
-        const std::string name = a;
-        rewrite(std::string(kMagnetPrefix) + a);
-        submitAndRecord(name);
-    }
-    if (a.size() == 42) {
-        const std::string name = a;
-        rewrite(std::string(kBtPrefix) + a);
-        submitAndRecord(name);
-    }
-    if (a.size() == 43) {
-        rewrite(std::string(kBtPrefix) + a);
-        submitAndRecord(AsciiUpper(a));
-    }
-
-    effects.endPlay();
+    return hashPlan(address);
 }
 
 }  // namespace play

@@ -1,33 +1,34 @@
 #pragma once
-// The play rules: how a play address is classified, rewritten, submitted to the
-// cloud player page and recorded in the watch history. The rules work on GBK byte
-// text through a small effects interface, so they run without a window; the player
-// session supplies the real effects.
+// The play rules: how a play address is classified, rewritten, submitted to the cloud player
+// page and recorded in the watch history. The rules work on GBK byte text and return what the
+// play does as a value, so they run without a window; the player session carries it out.
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace play {
 
-// What the rules do to the outside world. Addresses are GBK text.
-class PlayEffects {
-public:
-    virtual ~PlayEffects() = default;
-    // Shows the side browser on the maker's cloud page and switches the clipboard watch on.
-    virtual void beginPlay() = 0;
-    // A rule rewrote the address: the address box shows the new text.
-    virtual void showAddress(const std::string& address) = 0;
-    // Types the address into the player page and presses its button.
-    virtual void submit(const std::string& address) = 0;
-    // Sets the pending history name and appends (name, address) to the history.
-    virtual void record(const std::string& name, const std::string& address) = 0;
-    // Hides the side browser again.
-    virtual void endPlay() = 0;
+// One record of the watch history. GBK.
+struct HistoryEntry {
+    std::string name;
+    std::string address;
+    bool operator==(const HistoryEntry&) const = default;
 };
 
-// The whole play flow over one address: every rule that applies runs, in order, on the
-// address as the rules before it left it. The address is this play's own value; nothing
-// is read back from a window, so a play started meanwhile cannot change it.
-void ApplyPlayRules(const std::string& address, PlayEffects& effects);
+// What one play does, in this order: the address box shows `shown` (a rule rewrote the
+// address), the player page receives `submitted`, the history gains `recorded`. A play
+// submits at most once and records at most once.
+struct PlayPlan {
+    std::optional<std::string> shown;
+    std::optional<std::string> submitted;
+    std::optional<HistoryEntry> recorded;
+    bool operator==(const PlayPlan&) const = default;
+};
+
+// The rules over one address. The prefixes are read once, from the address as given; the hash
+// rules (40, 42 and 43 bytes) apply only to a text that begins with none of the seven play
+// prefixes, so a link is never played a second time as a hash.
+PlayPlan ApplyPlayRules(const std::string& address);
 
 // The address kinds the clipboard watch offers to play: the seven play prefixes
 // and "ip代理" (in GBK).

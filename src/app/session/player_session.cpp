@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 
 #include "app/logging/logging.h"
-#include "app/session/main_view.h"
 #include "app/play/play_rules.h"
+#include "app/session/main_view.h"
 #include "catalogue/history/history_store.h"
 #include "platform/qt_text/qt_text.h"
 #include "web/encoding.h"
@@ -52,30 +52,6 @@ constexpr int kSubmitHeightLess = 52;
 constexpr int kModeSwitchHeightLess = 22;
 
 }  // namespace
-
-// The rules' effects on the real page, window and history.
-class PlayerSession::RuleEffects : public play::PlayEffects {
-public:
-    explicit RuleEffects(PlayerSession& session) : m_s(session) {}
-
-    // The side browser visits the cloud page around the play but is never put on screen: the
-    // play waits for the player page, and it would cover the player all that time.
-    void beginPlay() override {
-        emit m_s.playBegan();
-        m_s.m_browsers.navigateSideBrowser(m_s.m_endpoints.cloudPage);
-    }
-    void showAddress(const std::string& address) override { m_s.m_address.showAddress(address); }
-    void submit(const std::string& address) override { m_s.submitToPlayer(address); }
-    void record(const std::string& name, const std::string& address) override {
-        qCInfo(playLog).noquote() << "recorded" << fromGbk(name) << "|" << fromGbk(address);
-        m_s.m_pendingHistoryName = name;
-        m_s.m_history.AddHistoryRecord(m_s.m_pendingHistoryName, address);
-    }
-    void endPlay() override { m_s.m_browsers.setSideBrowserShown(false); }
-
-private:
-    PlayerSession& m_s;
-};
 
 PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, HistoryStore& history,
                              config::Endpoints endpoints, QObject* parent)
@@ -126,27 +102,35 @@ bool PlayerSession::quitting() {
     return web::fetchesAborted();
 }
 
-void PlayerSession::runNow(const PlayRequest& request) {
-    if (quitting()) return;
+QCoro::Task<> PlayerSession::runNow(PlayRequest request) {
+    if (quitting()) co_return;
     if (m_open || m_running) {
         qCWarning(playLog).noquote() << "not run, the session is open or busy:" << describe(request);
-        return;
+        co_return;
     }
     m_running = true;
-    if (!runOne(request)) return;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
+    co_await runOne(std::move(request));
+    if (!alive) co_return;
     m_running = false;
+    runWaiting();  // opened meanwhile
 }
 
 void PlayerSession::runWaiting() {
-    // A request made while one runs comes from a nested event loop of that one: it waits in
-    // the queue, and the loop below runs it once the running one has returned.
+    // A request asked while one runs waits in the queue; the running queue takes it in turn.
     if (!m_open || m_running) return;
+    runQueue();
+}
+
+QCoro::Task<> PlayerSession::runQueue() {
     m_running = true;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     // Once the program quits, nothing more is played: the waits would end at once, unfinished.
     while (m_open && !m_waiting.empty() && !quitting()) {
-        const PlayRequest next = std::move(m_waiting.front());
+        PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
-        if (!runOne(next)) return;  // the program ended while the request waited for the page
+        co_await runOne(std::move(next));
+        if (!alive) co_return;  // the program ended while the request waited
     }
     m_running = false;
 }
@@ -154,67 +138,50 @@ void PlayerSession::runWaiting() {
 void PlayerSession::recordUnplayed() {
     // The rules name the record as a play would; nothing reaches the page or the window. The
     // records are written together, in one transaction: one sync, however many waited.
-    class RecordOnly : public play::PlayEffects {
-    public:
-        void beginPlay() override {}
-        void showAddress(const std::string&) override {}
-        void submit(const std::string&) override {}
-        void record(const std::string& name, const std::string& address) override {
-            records.push_back({name, address});
-        }
-        void endPlay() override {}
-
-        std::vector<history::HistoryRecord> records;
-    };
-    RecordOnly effects;
+    std::vector<history::HistoryRecord> records;
     while (!m_waiting.empty()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
         if (next.kind != PlayRequest::Kind::Rules) continue;
         qCInfo(playLog).noquote() << "recorded unplayed at quit:" << describe(next);
-        play::ApplyPlayRules(next.address, effects);
+        if (const auto entry = play::ApplyPlayRules(next.address).recorded)
+            records.push_back({entry->name, entry->address});
     }
-    if (!effects.records.empty()) m_history.AddHistoryRecords(effects.records);
+    if (!records.empty()) m_history.AddHistoryRecords(records);
 }
 
-bool PlayerSession::runOne(const PlayRequest& request) {
+QCoro::Task<> PlayerSession::runOne(PlayRequest request) {
     const web::Lifeline::Watch alive = m_lifeline.watch();
     // The request's own loads of the other browsers start once it has acted on the player
     // page: a submission then reaches the player without waiting behind them.
     m_browsers.holdNavigations();
     QElapsedTimer clock;
     clock.start();
-    run(request);
-    if (!alive) return false;
+    co_await run(request);
+    if (!alive) co_return;
     m_browsers.releaseNavigations();
     qCInfo(playLog).noquote() << "done:" << describe(request) << "in" << clock.elapsed() << "ms";
     emit requestFinished();
-    return static_cast<bool>(alive);
 }
 
-void PlayerSession::run(const PlayRequest& request) {
-    if (request.windowSteps) {
-        const web::Lifeline::Watch alive = m_lifeline.watch();
-        request.windowSteps();
-        if (!alive) return;
-    }
+QCoro::Task<> PlayerSession::run(PlayRequest request) {
+    if (request.windowSteps) request.windowSteps();
     if (request.parksSideBrowser) parkSideBrowser();
+    const web::Lifeline::Watch alive = m_lifeline.watch();
     switch (request.kind) {
-        case PlayRequest::Kind::Rules: {
-            m_address.showAddress(request.address);
-            RuleEffects effects(*this);
-            play::ApplyPlayRules(request.address, effects);
+        case PlayRequest::Kind::Rules:
+            co_await play(request.address);
             break;
-        }
         case PlayRequest::Kind::Submit:
-            runSubmit(request);
+            co_await runSubmit(std::move(request));
             break;
         case PlayRequest::Kind::SwitchMode:
-            if (!clickModeSwitch()) break;
+            co_await clickModeSwitch();
+            if (!alive) co_return;
             m_browsers.placePlayerBrowser(kModeSwitchHeightLess);
             break;
         case PlayRequest::Kind::StartPageCheck:
-            runStartPageCheck();
+            co_await runStartPageCheck();
             break;
         case PlayRequest::Kind::ShowChannel:
             showChannel(request.address);
@@ -227,52 +194,75 @@ void PlayerSession::run(const PlayRequest& request) {
     }
 }
 
-void PlayerSession::runSubmit(const PlayRequest& request) {
-    std::optional<std::string> address = request.address;
-    if (request.addressWhenDue) {
-        // Importing a torrent may show its error box: a nested loop.
+// One play, straight down: the rules say what to show, submit and record; the session does it
+// in that order, the record once the player page has sent the submission.
+QCoro::Task<> PlayerSession::play(std::string address) {
+    m_address.showAddress(address);
+    const play::PlayPlan plan = play::ApplyPlayRules(address);
+    // The side browser visits the cloud page around the play but is never put on screen: the
+    // play waits for the player page, and it would cover the player all that time.
+    emit playBegan();
+    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
+    if (plan.shown) m_address.showAddress(*plan.shown);
+    if (plan.submitted) {
         const web::Lifeline::Watch alive = m_lifeline.watch();
-        address = request.addressWhenDue();
-        if (!alive || !address) return;
+        co_await submitToPlayer(*plan.submitted);
+        if (!alive) co_return;
     }
-    m_address.showAddress(*address);
-    submitToPlayer(*address);
+    if (plan.recorded) {
+        qCInfo(playLog).noquote() << "recorded" << fromGbk(plan.recorded->name) << "|"
+                                  << fromGbk(plan.recorded->address);
+        m_history.AddHistoryRecord(plan.recorded->name, plan.recorded->address);
+    }
+    m_browsers.setSideBrowserShown(false);
 }
 
-void PlayerSession::submitToPlayer(const std::string& address) {
+QCoro::Task<> PlayerSession::runSubmit(PlayRequest request) {
+    std::optional<std::string> address = request.address;
+    if (request.addressWhenDue) {
+        // Importing a torrent may show its error box and wait for it.
+        const web::Lifeline::Watch alive = m_lifeline.watch();
+        address = co_await request.addressWhenDue();
+        if (!alive || !address) co_return;
+    }
+    m_address.showAddress(*address);
+    co_await submitToPlayer(*address);
+}
+
+QCoro::Task<> PlayerSession::submitToPlayer(std::string address) {
     qCInfo(playLog).noquote() << "submitting" << fromGbk(address);
     m_browsers.placePlayerBrowser(kSubmitHeightLess);
     m_browsers.setContentBrowserShown(false);
     m_browsers.setPlayerBrowserShown(true);
-    if (!bindPlayerDocument()) return;
-    m_lists.pageTextInputs.select("inputurl");
-    m_lists.pageTextInputs.setValue(address);
-    m_lists.pageButtons.select("playsubmit");
-    m_lists.pageButtons.click();
+    const web::Lifeline::Watch alive = m_lifeline.watch();
+    co_await bindPlayerDocument();
+    if (!alive || quitting()) co_return;
+    // Done once the page has sent it: a request after this one may navigate the player browser.
+    const bool sent = co_await m_page.submit(std::move(address));
+    if (!alive) co_return;
+    if (!sent) qCInfo(playLog) << "the player page sent no submission";
 }
 
-bool PlayerSession::bindPlayerDocument() {
+QCoro::Task<> PlayerSession::bindPlayerDocument() {
     const web::Lifeline::Watch alive = m_lifeline.watch();
-    m_document.attach(m_browsers.playerPage());  // waits for a page still loading
-    if (!alive) return false;
+    co_await m_page.attach();  // waits for a page still loading
+    if (!alive) co_return;
     m_browsers.navigateContentBrowser(m_endpoints.makerHomePage());
-    return true;
 }
 
-bool PlayerSession::clickModeSwitch() {
-    if (!bindPlayerDocument()) return false;
+QCoro::Task<> PlayerSession::clickModeSwitch() {
     const web::Lifeline::Watch alive = m_lifeline.watch();
-    m_lists.pageDivs.select("layer1");
-    m_lists.pageDivs.click();
-    return static_cast<bool>(alive);
+    co_await bindPlayerDocument();
+    if (!alive || quitting()) co_return;
+    co_await m_page.clickModeSwitch();
 }
 
-void PlayerSession::runStartPageCheck() {
+QCoro::Task<> PlayerSession::runStartPageCheck() {
     const web::Lifeline::Watch alive = m_lifeline.watch();
-    const std::string page = web::FetchPageText(m_endpoints.playerPage);
-    if (!alive) return;
-    if (page.find(web::Utf8ToGbk(kStartPageMarker)) != std::string::npos) return;
-    clickModeSwitch();
+    const std::string page = co_await web::FetchPageText(m_endpoints.playerPage);
+    if (!alive || quitting()) co_return;
+    if (page.find(web::Utf8ToGbk(kStartPageMarker)) != std::string::npos) co_return;
+    co_await clickModeSwitch();
 }
 
 void PlayerSession::showChannel(const std::string& pageUrl) {

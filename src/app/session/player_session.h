@@ -1,22 +1,26 @@
 #pragma once
-// The player session: the one owner of the cloud player page as the program sees it (the
-// page document `playerPage` and its shared element lists), and the one way in for every
-// request the user makes of the browsers. Requests wait in one queue and run one at a time,
-// each once, in the order asked: attaching to the page and acting on its elements wait in
-// nested event loops, during which the user can ask for more, and those wait their turn.
+// The player session: the one owner of the cloud player page as the program sees it, and the
+// one way in for every request the user makes of the browsers. Requests wait in one queue and
+// run one at a time, each once, in the order asked. A request that waits (for the player page,
+// a fetch, a torrent's error box) is suspended; what the user asks meanwhile waits its turn.
 // Each request works on its own address as a value.
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "app/session/play_request.h"
 #include "app/config/endpoints.h"
-#include "page/document/page_document.h"
-#include "page/elements/page_element_list.h"
+#include "app/session/play_request.h"
+#include "app/session/player_page.h"
 #include "web/lifeline.h"
 
-namespace history { class HistoryStore; }
+namespace history {
+class HistoryStore;
+}
+namespace play {
+struct PlayPlan;
+}
 
 namespace session {
 
@@ -31,7 +35,7 @@ public:
                   config::Endpoints endpoints, QObject* parent = nullptr);
     ~PlayerSession() override;
 
-    // Queues the request; while the session is open and nothing runs, the queue runs now.
+    // Queues the request; while the session is open and nothing runs, the queue starts now.
     void request(PlayRequest request);
     // Requests that belong together, queued at once in this order (a later start's window
     // step and its plays).
@@ -55,44 +59,41 @@ public:
     void open();
     bool isOpen() const { return m_open; }
     // Start-up's own steps (the update's download page, the start-page check) run at once,
-    // ahead of what waits; only while the session is closed and nothing runs.
-    void runNow(const PlayRequest& request);
+    // ahead of what waits; only while the session is closed and nothing runs. What is opened
+    // meanwhile runs once the step has ended.
+    QCoro::Task<> runNow(PlayRequest request);
 
     bool busy() const { return m_running; }
     size_t waitingCount() const { return m_waiting.size(); }
 
-    const elements::SharedElementLists& elementLists() const { return m_lists; }
-    document::PageDocument& playerDocument() { return m_document; }
+    // The side browser goes to the maker's cloud page, hidden: the copy prompt's play does this
+    // at its turn, the film list and history windows when they close.
+    void parkSideBrowser();
 
 signals:
-    // The rules have begun a play: the clipboard watch goes on.
+    // A play has begun: the clipboard watch goes on.
     void playBegan();
     // One request has run to its end.
     void requestFinished();
 
 private:
-    class RuleEffects;
-
     static bool quitting();
-    // False when the session was destroyed while the request ran.
-    bool runOne(const PlayRequest& request);
-    void run(const PlayRequest& request);
-    void runSubmit(const PlayRequest& request);
-    void submitToPlayer(const std::string& address);
-    // False when the session was destroyed while attaching.
-    bool bindPlayerDocument();
-    bool clickModeSwitch();  // false when the session was destroyed meanwhile
-    void runStartPageCheck();
+    QCoro::Task<> runQueue();
+    QCoro::Task<> runOne(PlayRequest request);
+    QCoro::Task<> run(PlayRequest request);
+    QCoro::Task<> play(std::string address);
+    QCoro::Task<> runSubmit(PlayRequest request);
+    QCoro::Task<> submitToPlayer(std::string address);
+    QCoro::Task<> bindPlayerDocument();
+    QCoro::Task<> clickModeSwitch();
+    QCoro::Task<> runStartPageCheck();
     void showChannel(const std::string& pageUrl);
-    void parkSideBrowser();
 
     BrowserView& m_browsers;
     AddressView& m_address;
     history::HistoryStore& m_history;
     const config::Endpoints m_endpoints;
-    elements::SharedElementLists m_lists;  // pageDivs, pageTextInputs, pageButtons, ...
-    document::PageDocument m_document{m_lists};
-    std::string m_pendingHistoryName;
+    PlayerPage m_page{m_browsers};
     std::deque<PlayRequest> m_waiting;
     bool m_open = false;
     bool m_running = false;

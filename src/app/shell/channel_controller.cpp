@@ -61,12 +61,6 @@ void ChannelController::togglePin() {
     m_window.setPinned(!m_window.isPinned());
 }
 
-void ChannelController::parkSideBrowser() {
-    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
-    m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
-    m_browsers.setSideBrowserShown(false);
-}
-
 void ChannelController::searchFilms() {
     // A pinned main window would cover the film list it opens.
     m_window.setPinned(false);
@@ -75,11 +69,11 @@ void ChannelController::searchFilms() {
         if (m_switchClipboardWatchOn) m_switchClipboardWatchOn();
     };
     host.unpinMainWindow = [this] { m_window.setPinned(false); };
-    host.parkSideBrowser = [this] { parkSideBrowser(); };
+    host.parkSideBrowser = [this] { m_session.parkSideBrowser(); };
     FilmListWindow films(m_catalogue, m_listingRegex, m_filmPageRegex, std::move(host),
                          m_window.dialogParent());
     films.exec();
-    parkSideBrowser();
+    m_session.parkSideBrowser();
 }
 
 }  // namespace shell

@@ -28,7 +28,6 @@ public:
     void searchFilms();                           // 电影
 
 private:
-    void parkSideBrowser();
 
     session::BrowserView& m_browsers;
     session::WindowView& m_window;

@@ -22,13 +22,12 @@ using session::PlayRequest;
 namespace shell {
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history, std::string cloudPage,
+                               HistoryStore& history,
                                std::unique_ptr<clipboard::ClipboardSource> clipboard)
     : m_addressBox(units.addressBox),
       m_view(view),
       m_session(session),
-      m_history(history),
-      m_cloudPage(std::move(cloudPage)) {
+      m_history(history) {
     m_watch = new ClipboardWatch(std::move(clipboard), units.monitorButton, units.clipboardCopy,
                                  units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
@@ -55,7 +54,7 @@ void PlayController::openHistoryWindow() {
         m_history, [this](const std::string& address) { m_session.request(PlayRequest::rules(address)); },
         m_view.dialogParent());
     window.exec();
-    parkSideBrowser();
+    m_session.parkSideBrowser();
 }
 
 CopyPrompt* PlayController::copyPrompt() const {
@@ -104,12 +103,6 @@ void PlayController::playFromPrompt() {
     };
     play.parksSideBrowser = true;
     m_session.request(std::move(play));
-}
-
-void PlayController::parkSideBrowser() {
-    // The side browser is hidden already; a play that waits meanwhile keeps the load back.
-    m_view.navigateSideBrowser(m_cloudPage);
-    m_view.setSideBrowserShown(false);
 }
 
 }  // namespace shell

@@ -44,11 +44,9 @@ struct PlayUnits {
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    // cloudPage: where the side browser is parked when the history window has closed;
     // clipboard: the clipboard the watch and 地址 read.
     PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session,
-                   history::HistoryStore& history, std::string cloudPage,
-                   std::unique_ptr<clipboard::ClipboardSource> clipboard);
+                   history::HistoryStore& history, std::unique_ptr<clipboard::ClipboardSource> clipboard);
     ~PlayController() override;
 
     void playAddressBox();     // 播放 or Enter in 地址
@@ -67,13 +65,11 @@ private:
     QCoro::Task<> takeClipboardIntoAddressBox();
     void offerToPlay();
     void playFromPrompt();
-    void parkSideBrowser();
 
     QLineEdit* m_addressBox;
     session::MainView& m_view;
     session::PlayerSession& m_session;
     history::HistoryStore& m_history;
-    const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
     web::Lifeline m_lifeline;

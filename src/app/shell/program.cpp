@@ -40,7 +40,7 @@ Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
     m_play = std::make_unique<PlayController>(
         PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
-        m_history, m_endpoints.cloudPage, clipboard::makeClipboardSource());
+        m_history, clipboard::makeClipboardSource());
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
     m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
                                                      [this] { m_play->setClipboardWatch(true); });

@@ -63,12 +63,12 @@ void TorrentController::playTorrentFile(const QString& path) {
 PlayRequest TorrentController::playRequest(const QString& path) {
     // The file is imported when the play's turn comes, so its error box and playlist belong to
     // it, and a file handed over during start-up waits with the rest.
-    return PlayRequest::submitWhenDue([this, path]() -> std::optional<std::string> {
+    return PlayRequest::submitWhenDue([this, path]() -> QCoro::Task<std::optional<std::string>> {
         m_playlist.showPlaylist();
         m_playlist.clearPlaylist();
-        if (!importFile(path)) return std::nullopt;
+        if (!importFile(path)) co_return std::nullopt;
         fillPlaylist();
-        return MagnetAddress(m_torrent.infoHash);
+        co_return MagnetAddress(m_torrent.infoHash);
     });
 }
 

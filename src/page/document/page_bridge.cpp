@@ -1,100 +1,88 @@
 #include "page/document/page_bridge.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <memory>
 
+#include "page/document/bridge_answers.h"
 #include "page/document/page_bridge_js.h"
 #include "platform/qt_text/qt_text.h"
 #include "web/fetch_hooks.h"
 
+using elements::Answer;
 using elements::DocumentDescriptor;
 using elements::ElementAnswer;
 using elements::ElementDescriptor;
 using elements::ElementRequest;
 using qt_text::fromGbk;
-using qt_text::toGbk;
 
 namespace document {
 
 namespace {
 
-struct PendingCall {
-    QEventLoop loop;
-    std::optional<QString> answer;
-};
+using Reply = std::optional<QJsonObject>;
 
-ElementDescriptor descriptorFrom(const QJsonObject& object) {
-    ElementDescriptor element;
-    element.handle = object.value("h").toInt(-1);
-    element.tag = object.value("tag").toString().toStdString();
-    element.type = toGbk(object.value("type").toString());
-    element.id = toGbk(object.value("id").toString());
-    element.name = toGbk(object.value("name").toString());
-    element.frame = object.value("frame").toInt();
-    return element;
+// The object a wait hangs its time-out and its watch of the page on; gone once answered, so
+// nothing of the wait fires after its answer.
+QPointer<QObject> newWaitAnchor() {
+    return new QObject;
+}
+
+void endWait(const QPointer<QObject>& anchor) {
+    if (anchor) anchor->deleteLater();
 }
 
 }  // namespace
 
-std::optional<QJsonObject> callBridge(QWebEnginePage* page, const QJsonObject& request, int timeoutMs) {
-    if (!page) return std::nullopt;
+Answer<Reply> callBridge(QWebEnginePage* page, const QJsonObject& request, int timeoutMs) {
+    if (!page) return Answer<Reply>::ready(std::nullopt);
     const QByteArray payload = QJsonDocument(request).toJson(QJsonDocument::Compact).toBase64();
     const QString script = QString::fromUtf8(kPageBridgeScript) +
                            QStringLiteral("\n;window.__tavoliBridge.run('") + QString::fromLatin1(payload) +
                            QStringLiteral("');");
 
-    // The answer may arrive after the time-out, when this call is long gone.
-    auto pending = std::make_shared<PendingCall>();
-    std::weak_ptr<PendingCall> weak = pending;
-    QPointer<QWebEnginePage> guard(page);
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [weak](const QVariant& result) {
-        if (auto call = weak.lock()) {
-            call->answer = result.typeId() == QMetaType::QString ? result.toString() : QString();
-            call->loop.quit();
-        }
+    auto [answer, complete] = Answer<Reply>::pending();
+    const QPointer<QObject> anchor = newWaitAnchor();
+    auto finish = [complete = complete, anchor](Reply reply) {
+        complete(std::move(reply));
+        endWait(anchor);
+    };
+    // The answer may arrive after the time-out; the completer drops it then.
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld, [finish](const QVariant& result) {
+        finish(result.typeId() == QMetaType::QString ? answerObject(result.toString()) : std::nullopt);
     });
-    if (!pending->answer) {
-        QTimer timer;
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, &pending->loop, &QEventLoop::quit);
-        QObject::connect(page, &QObject::destroyed, &pending->loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
-        pending->loop.exec();
-    }
-    if (guard && !pending->answer)
-        web::logLine(web::LogArea::page, "no answer from " + guard->url().toString().toStdString() + " to \"" +
-                                        request.value("cmd").toString().toStdString() + "\" within " +
-                                        std::to_string(timeoutMs) + " ms");
-    if (!guard || !pending->answer) return std::nullopt;
-    const QJsonDocument answer = QJsonDocument::fromJson(pending->answer->toUtf8());
-    if (!answer.isObject()) return std::nullopt;
-    return answer.object();
+    const std::string what = "\"" + request.value("cmd").toString().toStdString() + "\" to " +
+                             page->url().toString().toStdString();
+    QTimer::singleShot(timeoutMs, anchor, [finish, what, timeoutMs] {
+        web::logLine(web::LogArea::page,
+                     "no answer to " + what + " within " + std::to_string(timeoutMs) + " ms");
+        finish(std::nullopt);
+    });
+    // Queued: the wait resumes from the event loop, not from inside the page's destructor.
+    QObject::connect(
+        page, &QObject::destroyed, anchor, [finish] { finish(std::nullopt); }, Qt::QueuedConnection);
+    return answer;
 }
 
-bool waitForLoad(QWebEnginePage* page, int timeoutMs) {
-    if (!page) return false;
-    if (!page->isLoading()) return true;
-    QPointer<QWebEnginePage> guard(page);
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-    QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
+Answer<bool> waitForLoad(QWebEnginePage* page, int timeoutMs) {
+    if (!page) return Answer<bool>::ready(false);
+    if (!page->isLoading()) return Answer<bool>::ready(true);
+    auto [answer, complete] = Answer<bool>::pending();
+    const QPointer<QObject> anchor = newWaitAnchor();
+    const QPointer<QWebEnginePage> guard(page);
+    auto finish = [complete = complete, anchor, guard] {
+        complete(guard && !guard->isLoading());
+        endWait(anchor);
+    };
+    QTimer::singleShot(timeoutMs, anchor, finish);
     // A redirect or a page that navigates on its own finishes more than one load.
-    // Once the program quits, exec() returns at once without waiting: stop then, or this spins.
-    while (guard && guard->isLoading() && timer.isActive()) {
-        if (loop.exec() != 0 || QCoreApplication::closingDown()) break;
-    }
-    return guard && !guard->isLoading();
+    QObject::connect(page, &QWebEnginePage::loadFinished, anchor, [finish, guard] {
+        if (guard && !guard->isLoading()) finish();
+    });
+    QObject::connect(page, &QObject::destroyed, anchor, finish, Qt::QueuedConnection);
+    return answer;
 }
 
 PageBridge::PageBridge(QWebEnginePage* page, int callMs)
@@ -102,27 +90,16 @@ PageBridge::PageBridge(QWebEnginePage* page, int callMs)
       m_token(QString::number(QRandomGenerator::global()->generate64(), 36)),
       m_callMs(callMs) {}
 
-std::optional<std::vector<DocumentDescriptor>> PageBridge::collect() {
-    auto answer = callBridge(m_page, {{"cmd", "collect"}, {"token", m_token}}, m_callMs);
-    if (!answer || !answer->value("ok").toBool()) return std::nullopt;
-    std::vector<DocumentDescriptor> documents;
-    for (const QJsonValue& value : answer->value("documents").toArray()) {
-        const QJsonObject object = value.toObject();
-        DocumentDescriptor document;
-        document.frame = object.value("frame").toInt();
-        document.document = descriptorFrom(object.value("doc").toObject());
-        if (object.value("body").isObject()) document.body = descriptorFrom(object.value("body").toObject());
-        for (const QJsonValue& element : object.value("elements").toArray()) {
-            document.elements.push_back(descriptorFrom(element.toObject()));
-        }
-        documents.push_back(std::move(document));
-    }
-    if (documents.empty()) return std::nullopt;
-    return documents;
+Answer<std::optional<std::vector<DocumentDescriptor>>> PageBridge::collect() {
+    return callBridge(m_page, {{"cmd", "collect"}, {"token", m_token}}, m_callMs)
+        .map([](const Reply& reply) -> std::optional<std::vector<DocumentDescriptor>> {
+            if (!reply) return std::nullopt;
+            return collectedDocuments(*reply);
+        });
 }
 
-ElementAnswer PageBridge::perform(const ElementDescriptor& element, const ElementRequest& request) {
-    if (!m_page || element.handle < 0) return {};
+Answer<ElementAnswer> PageBridge::perform(const ElementDescriptor& element, const ElementRequest& request) {
+    if (!m_page || element.handle < 0) return Answer<ElementAnswer>::ready({});
     QJsonObject call{{"cmd", "perform"},
                      {"token", m_token},
                      {"h", element.handle},
@@ -132,13 +109,9 @@ ElementAnswer PageBridge::perform(const ElementDescriptor& element, const Elemen
                      {"first", request.first},
                      {"second", request.second}};
     if (request.flag) call.insert("flag", *request.flag);
-    auto answer = callBridge(m_page, call, m_callMs);
-    if (!answer) return {};
-    ElementAnswer result;
-    result.ok = answer->value("ok").toBool();
-    result.text = toGbk(answer->value("text").toString());
-    result.number = static_cast<long long>(answer->value("number").toDouble());
-    return result;
+    return callBridge(m_page, call, m_callMs).map([](const Reply& reply) {
+        return reply ? elementAnswer(*reply) : ElementAnswer{};
+    });
 }
 
 }  // namespace document

@@ -27,28 +27,37 @@ PageElementList PageDocument::list(ElementKind kind) const {
     return PageElementList(m_lists[static_cast<size_t>(kind)], m_bridge);
 }
 
-bool PageDocument::attach(QWebEnginePage* webPage) {
+QCoro::Task<bool> PageDocument::attach(QWebEnginePage* webPage) {
     // A browser that has never been sent anywhere holds no document.
-    if (!webPage || webPage->url().isEmpty()) return false;
+    if (!webPage || webPage->url().isEmpty()) co_return false;
+    const web::Lifeline::Watch alive = m_lifeline.watch();
+    const int loadWaitMs = m_loadWaitMs;
+    const int callMs = m_callMs;
     // A play right after start-up or a navigation must see the page being loaded, not
     // the one before it; a page that never finishes is taken as it stands.
-    QPointer<QWebEnginePage> guard(webPage);
+    const QPointer<QWebEnginePage> guard(webPage);
     QElapsedTimer waited;
     waited.start();
-    document::waitForLoad(webPage, m_loadWaitMs);
+    co_await document::waitForLoad(webPage, loadWaitMs);
+    if (!alive || !guard) co_return false;
 
-    auto bridge = std::make_shared<document::PageBridge>(webPage, m_callMs);
-    auto documents = bridge->collect();
+    auto bridge = std::make_shared<document::PageBridge>(guard, callMs);
+    auto documents = co_await bridge->collect();
+    if (!alive) co_return false;
     // A navigation asked for just before attach shows as loading only a moment later; by
     // the time the collection has made its round trip it does, and the page is taken again.
     if (guard && guard->isLoading()) {
-        document::waitForLoad(guard, std::max<int>(0, m_loadWaitMs - static_cast<int>(waited.elapsed())));
-        bridge = std::make_shared<document::PageBridge>(guard, m_callMs);
-        documents = bridge->collect();
+        co_await document::waitForLoad(guard,
+                                       std::max<int>(0, loadWaitMs - static_cast<int>(waited.elapsed())));
+        if (!alive || !guard) co_return false;
+        bridge = std::make_shared<document::PageBridge>(guard, callMs);
+        documents = co_await bridge->collect();
+        if (!alive) co_return false;
     }
-    if (!documents) return false;
+    if (!documents) co_return false;
     if (guard && guard->isLoading())
-        web::logLine(web::LogArea::page, "taken while still loading: " + guard->url().toString().toStdString());
+        web::logLine(web::LogArea::page,
+                     "taken while still loading: " + guard->url().toString().toStdString());
     m_lists = elements::classifyPage(*documents);
     m_bridge = std::move(bridge);
 
@@ -65,7 +74,7 @@ bool PageDocument::attach(QWebEnginePage* webPage) {
     m_shared.pageSelects = selects();
     m_shared.pageFrameDocuments = frameDocuments();
     m_shared.pageFrameBodies = frameBodies();
-    return true;
+    co_return true;
 }
 
 }  // namespace document

@@ -3,10 +3,12 @@
 // attach() collects the top document and every first-level frame it may read
 // (same-origin), keeps the element references on the browser side where the page's own
 // scripts cannot reach them, and publishes fresh shared lists.
+#include <QCoro/QCoroTask>
 #include <memory>
 
 #include "page/elements/element_model.h"
 #include "page/elements/page_element_list.h"
+#include "web/lifeline.h"
 
 class QWebEnginePage;
 
@@ -20,8 +22,9 @@ public:
     PageDocument& operator=(const PageDocument&) = delete;
 
     // False, with every list left as it was, when there is no page or no document, or the
-    // browser does not answer. A page still loading is waited for first (bounded).
-    bool attach(QWebEnginePage* page);
+    // browser does not answer. A page still loading is waited for first (bounded). Nothing is
+    // published once the document is destroyed during the wait.
+    QCoro::Task<bool> attach(QWebEnginePage* page);
 
     // New lists holding copies of the element references, with no current element.
     elements::PageElementList buttons() const { return list(elements::ElementKind::Buttons); }
@@ -51,6 +54,7 @@ private:
     std::shared_ptr<elements::ElementBridge> m_bridge;
     int m_loadWaitMs = 15000;
     int m_callMs = 5000;
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace document

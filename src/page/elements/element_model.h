@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "page/elements/answer.h"
+
 namespace elements {
 
 // The lists of a page document, in the order of the document's fields.
@@ -93,11 +95,13 @@ struct ElementAnswer {
 };
 
 // The browser side of one collection of a page. Answers {ok = false} once the page
-// has navigated away or is gone.
+// has navigated away or is gone. The answer comes later: the browser runs the request
+// on its own time.
 class ElementBridge {
 public:
     virtual ~ElementBridge() = default;
-    virtual ElementAnswer perform(const ElementDescriptor& element, const ElementRequest& request) = 0;
+    virtual Answer<ElementAnswer> perform(const ElementDescriptor& element,
+                                          const ElementRequest& request) = 0;
 };
 
 }  // namespace elements

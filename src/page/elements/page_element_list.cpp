@@ -4,9 +4,6 @@
 
 namespace elements {
 
-using elements::ElementAnswer;
-using elements::ElementRequest;
-
 namespace {
 
 ElementRequest ask(std::string operation, std::string property = {}, std::string text = {}, int first = 0,
@@ -19,6 +16,18 @@ ElementRequest ask(std::string operation, std::string property = {}, std::string
     request.second = second;
     request.flag = flag;
     return request;
+}
+
+// The request on one element, answered {ok = false} at once without a browser or an element.
+Answer<ElementAnswer> performOn(const std::shared_ptr<ElementBridge>& bridge,
+                                const std::optional<ElementDescriptor>& element,
+                                const ElementRequest& request) {
+    if (!element || !bridge) return Answer<ElementAnswer>::ready({});
+    return bridge->perform(*element, request);
+}
+
+int asInt(const ElementAnswer& answer) {
+    return static_cast<int>(answer.number);
 }
 
 }  // namespace
@@ -43,147 +52,170 @@ bool PageElementList::setElements(std::vector<elements::ElementDescriptor> eleme
     return !m_elements.empty();
 }
 
-ElementAnswer PageElementList::perform(const ElementRequest& request) const {
-    if (!m_current || !m_bridge) return {};
-    return m_bridge->perform(*m_current, request);
+Answer<ElementAnswer> PageElementList::perform(const ElementRequest& request) const {
+    return performOn(m_bridge, m_current, request);
 }
 
-std::string PageElementList::readText(const char* property) const {
-    return perform(ask("read", property)).text;
+Answer<std::string> PageElementList::readText(const char* property) const {
+    return perform(ask("read", property)).map([](ElementAnswer answer) { return std::move(answer.text); });
 }
 
-void PageElementList::writeText(const char* property, const std::string& gbkText) {
-    perform(ask("write", property, gbkText));
+Answer<int> PageElementList::readNumber(ElementRequest request) const {
+    return perform(request).map(asInt);
 }
 
-std::string PageElementList::name() const {
+Answer<bool> PageElementList::writeText(const char* property, const std::string& gbkText) {
+    return perform(ask("write", property, gbkText)).map([](const ElementAnswer& answer) {
+        return answer.ok;
+    });
+}
+
+Answer<bool> PageElementList::writeFlag(const char* operation, bool on) {
+    // The read-back goes to the element written, whatever is selected by then.
+    auto [state, complete] = Answer<bool>::pending();
+    perform(ask(operation, "", {}, 0, 0, on))
+        .then([bridge = m_bridge, element = m_current, operation, complete = complete](const ElementAnswer&) {
+            performOn(bridge, element, ask(operation)).then([complete](const ElementAnswer& answer) {
+                complete(answer.number != 0);
+            });
+        });
+    return state;
+}
+
+Answer<std::string> PageElementList::name() const {
     return readText("name");
 }
-std::string PageElementList::id() const {
+Answer<std::string> PageElementList::id() const {
     return readText("id");
 }
-std::string PageElementList::value() const {
+Answer<std::string> PageElementList::value() const {
     return readText("value");
 }
 
-bool PageElementList::setValue(const std::string& gbkText) {
-    return perform(ask("write", "value", gbkText)).ok;
+Answer<bool> PageElementList::setValue(const std::string& gbkText) {
+    return writeText("value", gbkText);
 }
 
-void PageElementList::focus() {
-    perform(ask("call", "focus"));
+Answer<bool> PageElementList::focus() {
+    return perform(ask("call", "focus")).map([](const ElementAnswer& answer) { return answer.ok; });
 }
-void PageElementList::click() {
-    perform(ask("call", "click"));
-}
-
-bool PageElementList::visible() const {
-    return perform(ask("visible")).number != 0;
+Answer<bool> PageElementList::click() {
+    return perform(ask("call", "click")).map([](const ElementAnswer& answer) { return answer.ok; });
 }
 
-bool PageElementList::visible(bool show) {
-    perform(ask("visible", "", {}, 0, 0, show));
-    return visible();
+Answer<bool> PageElementList::visible() const {
+    return perform(ask("visible")).map([](const ElementAnswer& answer) { return answer.number != 0; });
 }
 
-bool PageElementList::disabled() const {
-    return perform(ask("disabled")).number != 0;
+Answer<bool> PageElementList::visible(bool show) {
+    return writeFlag("visible", show);
 }
 
-bool PageElementList::disabled(bool disable) {
-    perform(ask("disabled", "", {}, 0, 0, disable));
-    return disabled();
+Answer<bool> PageElementList::disabled() const {
+    return perform(ask("disabled")).map([](const ElementAnswer& answer) { return answer.number != 0; });
 }
 
-std::string PageElementList::href() const {
+Answer<bool> PageElementList::disabled(bool disable) {
+    return writeFlag("disabled", disable);
+}
+
+Answer<std::string> PageElementList::href() const {
     return readText("href");
 }
-std::string PageElementList::src() const {
+Answer<std::string> PageElementList::src() const {
     return readText("src");
 }
 
-int PageElementList::width() const {
-    return static_cast<int>(perform(ask("readNumber", "width")).number);
+Answer<int> PageElementList::width() const {
+    return readNumber(ask("readNumber", "width"));
 }
 
-int PageElementList::height() const {
-    return static_cast<int>(perform(ask("readNumber", "height")).number);
+Answer<int> PageElementList::height() const {
+    return readNumber(ask("readNumber", "height"));
 }
 
-std::string PageElementList::title() const {
+Answer<std::string> PageElementList::title() const {
     return readText("title");
 }
-std::string PageElementList::outerHTML() const {
+Answer<std::string> PageElementList::outerHTML() const {
     return readText("outerHTML");
 }
-std::string PageElementList::outerText() const {
+Answer<std::string> PageElementList::outerText() const {
     return readText("outerText");
 }
-std::string PageElementList::innerHTML() const {
+Answer<std::string> PageElementList::innerHTML() const {
     return readText("innerHTML");
 }
-std::string PageElementList::innerText() const {
+Answer<std::string> PageElementList::innerText() const {
     return readText("innerText");
 }
-std::string PageElementList::type() const {
+Answer<std::string> PageElementList::type() const {
     return readText("type");
 }
-void PageElementList::setInnerHTML(const std::string& gbkText) {
-    writeText("innerHTML", gbkText);
+Answer<bool> PageElementList::setInnerHTML(const std::string& gbkText) {
+    return writeText("innerHTML", gbkText);
 }
-void PageElementList::setInnerText(const std::string& gbkText) {
-    writeText("innerText", gbkText);
+Answer<bool> PageElementList::setInnerText(const std::string& gbkText) {
+    return writeText("innerText", gbkText);
 }
-void PageElementList::setOuterHTML(const std::string& gbkText) {
-    writeText("outerHTML", gbkText);
+Answer<bool> PageElementList::setOuterHTML(const std::string& gbkText) {
+    return writeText("outerHTML", gbkText);
 }
-void PageElementList::setOuterText(const std::string& gbkText) {
-    writeText("outerText", gbkText);
-}
-
-bool PageElementList::checked() const {
-    return perform(ask("checked")).number != 0;
+Answer<bool> PageElementList::setOuterText(const std::string& gbkText) {
+    return writeText("outerText", gbkText);
 }
 
-bool PageElementList::checked(bool check) {
-    perform(ask("checked", "", {}, 0, 0, check));
-    return checked();
+Answer<bool> PageElementList::checked() const {
+    return perform(ask("checked")).map([](const ElementAnswer& answer) { return answer.number != 0; });
 }
 
-int PageElementList::optionCount() const {
-    return static_cast<int>(perform(ask("optionCount")).number);
+Answer<bool> PageElementList::checked(bool check) {
+    return writeFlag("checked", check);
 }
 
-int PageElementList::selectedIndex() const {
-    ElementAnswer answer = perform(ask("selectedIndex"));
-    return answer.ok ? static_cast<int>(answer.number) : -1;
+Answer<int> PageElementList::optionCount() const {
+    return readNumber(ask("optionCount"));
 }
 
-bool PageElementList::setSelectedIndex(int index) {
-    return perform(ask("selectedIndex", "", {}, index, 0, true)).ok;
+Answer<int> PageElementList::selectedIndex() const {
+    return perform(ask("selectedIndex")).map([](const ElementAnswer& answer) {
+        return answer.ok ? asInt(answer) : -1;
+    });
 }
 
-std::string PageElementList::optionText(int index) const {
-    return perform(ask("optionText", "", {}, index)).text;
+Answer<bool> PageElementList::setSelectedIndex(int index) {
+    return perform(ask("selectedIndex", "", {}, index, 0, true)).map([](const ElementAnswer& answer) {
+        return answer.ok;
+    });
 }
 
-int PageElementList::rowCount() const {
-    return static_cast<int>(perform(ask("rowCount")).number);
+Answer<std::string> PageElementList::optionText(int index) const {
+    return perform(ask("optionText", "", {}, index)).map([](ElementAnswer answer) {
+        return std::move(answer.text);
+    });
 }
 
-int PageElementList::cellCount(int row) const {
-    return static_cast<int>(perform(ask("cellCount", "", {}, row)).number);
+Answer<int> PageElementList::rowCount() const {
+    return readNumber(ask("rowCount"));
 }
 
-std::string PageElementList::cellOuterText(int row, int cell) const {
-    return perform(ask("cell", "outerText", {}, row, cell)).text;
+Answer<int> PageElementList::cellCount(int row) const {
+    return readNumber(ask("cellCount", "", {}, row));
 }
 
-std::string PageElementList::cellOuterHTML(int row, int cell) const {
-    return perform(ask("cell", "outerHTML", {}, row, cell)).text;
+Answer<std::string> PageElementList::cellOuterText(int row, int cell) const {
+    return perform(ask("cell", "outerText", {}, row, cell)).map([](ElementAnswer answer) {
+        return std::move(answer.text);
+    });
 }
 
-std::string PageElementList::contentEditable() const {
+Answer<std::string> PageElementList::cellOuterHTML(int row, int cell) const {
+    return perform(ask("cell", "outerHTML", {}, row, cell)).map([](ElementAnswer answer) {
+        return std::move(answer.text);
+    });
+}
+
+Answer<std::string> PageElementList::contentEditable() const {
     return readText("contentEditable");
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // One list of elements of one kind of a page, with a current element chosen by a key.
-// Positions count from 1, 0 meaning none. Every operation on the current element does
-// nothing (false, "" or 0) when no element has been selected or the page has moved on.
+// Positions count from 1, 0 meaning none. Choosing works on the list itself; every operation
+// on the current element asks the browser and answers later (co_await it), with nothing
+// (false, "" or 0) when no element has been selected or the page has moved on. An operation
+// works on the element current when it is asked, whatever is selected before its answer.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "page/elements/answer.h"
 #include "page/elements/element_model.h"
 
 namespace elements {
@@ -26,53 +29,56 @@ public:
     // Replaces the elements (same page); true when the list is not empty.
     bool setElements(std::vector<elements::ElementDescriptor> elements);
 
-    std::string name() const;
-    std::string id() const;
-    std::string value() const;
-    bool setValue(const std::string& gbkText);  // the value becomes the text, verbatim
-    void focus();
-    void click();  // like a user's click: the page's handlers run, a submit button submits
+    Answer<std::string> name() const;
+    Answer<std::string> id() const;
+    Answer<std::string> value() const;
+    Answer<bool> setValue(const std::string& gbkText);  // the value becomes the text, verbatim
+    Answer<bool> focus();
+    Answer<bool> click();  // like a user's click: the page's handlers run, a submit button submits
 
-    bool visible() const;     // true unless style display is "none"
-    bool visible(bool show);  // display "block" or "none"; returns the new state
-    bool disabled() const;
-    bool disabled(bool disable);
+    Answer<bool> visible() const;     // true unless style display is "none"
+    Answer<bool> visible(bool show);  // display "block" or "none"; returns the new state
+    Answer<bool> disabled() const;
+    Answer<bool> disabled(bool disable);
 
-    std::string href() const;
-    std::string src() const;
-    int width() const;
-    int height() const;
-    std::string title() const;
-    std::string outerHTML() const;
-    std::string outerText() const;
-    std::string innerHTML() const;
-    std::string innerText() const;
-    std::string type() const;
-    void setInnerHTML(const std::string& gbkText);
-    void setInnerText(const std::string& gbkText);
-    void setOuterHTML(const std::string& gbkText);
-    void setOuterText(const std::string& gbkText);
+    Answer<std::string> href() const;
+    Answer<std::string> src() const;
+    Answer<int> width() const;
+    Answer<int> height() const;
+    Answer<std::string> title() const;
+    Answer<std::string> outerHTML() const;
+    Answer<std::string> outerText() const;
+    Answer<std::string> innerHTML() const;
+    Answer<std::string> innerText() const;
+    Answer<std::string> type() const;
+    Answer<bool> setInnerHTML(const std::string& gbkText);
+    Answer<bool> setInnerText(const std::string& gbkText);
+    Answer<bool> setOuterHTML(const std::string& gbkText);
+    Answer<bool> setOuterText(const std::string& gbkText);
 
     // Radios and checkboxes.
-    bool checked() const;
-    bool checked(bool check);
+    Answer<bool> checked() const;
+    Answer<bool> checked(bool check);
     // Selects.
-    int optionCount() const;
-    int selectedIndex() const;
-    bool setSelectedIndex(int index);
-    std::string optionText(int index) const;  // 0-based option index
+    Answer<int> optionCount() const;
+    Answer<int> selectedIndex() const;
+    Answer<bool> setSelectedIndex(int index);
+    Answer<std::string> optionText(int index) const;  // 0-based option index
     // Tables (0-based rows and cells).
-    int rowCount() const;
-    int cellCount(int row) const;
-    std::string cellOuterText(int row, int cell) const;
-    std::string cellOuterHTML(int row, int cell) const;
+    Answer<int> rowCount() const;
+    Answer<int> cellCount(int row) const;
+    Answer<std::string> cellOuterText(int row, int cell) const;
+    Answer<std::string> cellOuterHTML(int row, int cell) const;
     // Frame bodies.
-    std::string contentEditable() const;
+    Answer<std::string> contentEditable() const;
 
 private:
-    elements::ElementAnswer perform(const elements::ElementRequest& request) const;
-    std::string readText(const char* property) const;
-    void writeText(const char* property, const std::string& gbkText);
+    Answer<elements::ElementAnswer> perform(const elements::ElementRequest& request) const;
+    Answer<std::string> readText(const char* property) const;
+    Answer<int> readNumber(elements::ElementRequest request) const;
+    Answer<bool> writeText(const char* property, const std::string& gbkText);
+    // Writes a state and reads it back.
+    Answer<bool> writeFlag(const char* operation, bool on);
 
     std::vector<elements::ElementDescriptor> m_elements;
     std::shared_ptr<elements::ElementBridge> m_bridge;

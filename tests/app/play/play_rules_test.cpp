@@ -12,24 +12,26 @@ namespace {
 const std::string kHash = "0123456789abcdef0123456789ABCDEF01234567";  // 40 bytes
 const std::string kMagnet = "magnet:?xt=urn:btih:" + kHash;            // 60 bytes
 
-// Writes every effect down as one line.
-class RecordingEffects : public play::PlayEffects {
-public:
-    void beginPlay() override { log.push_back("begin"); }
-    void showAddress(const std::string& address) override { log.push_back("set " + address); }
-    void submit(const std::string& address) override { log.push_back("submit " + address); }
-    void record(const std::string& name, const std::string& address) override {
-        log.push_back("record " + name + " | " + address);
-    }
-    void endPlay() override { log.push_back("end"); }
+// The plan written down as lines, in the order the session carries it out.
+std::vector<std::string> linesOf(const play::PlayPlan& plan) {
+    std::vector<std::string> lines;
+    if (plan.shown) lines.push_back("set " + *plan.shown);
+    if (plan.submitted) lines.push_back("submit " + *plan.submitted);
+    if (plan.recorded) lines.push_back("record " + plan.recorded->name + " | " + plan.recorded->address);
+    return lines;
+}
 
-    std::vector<std::string> log;
-};
+// A text of exactly `size` bytes that begins with prefix.
+std::string ofLength(const std::string& prefix, size_t size) {
+    std::string text = prefix + "h/";
+    while (text.size() < size) text += 'f';
+    return text.substr(0, size);
+}
 
 struct RuleCase {
     const char* label;
     std::string address;
-    std::vector<std::string> effects;  // between "begin" and "end"
+    std::vector<std::string> effects;
 };
 
 std::vector<RuleCase> ruleCases() {
@@ -57,17 +59,16 @@ std::vector<RuleCase> ruleCases() {
         {"empty address", "", {}},
         {"unknown kind", "rtsp://host/live", {}},
         {"ip proxy text has no rule", "ip\xB4\xFA\xC0\xED 127.0.0.1:8080", {}},
-        {"magnet of 70 bytes is cut, submitted twice, recorded once",
+        {"magnet of 70 bytes is cut, submitted once, recorded once",
          magnet70,
-         {"set " + kMagnet, "submit " + kMagnet, "submit " + kMagnet, "record " + kMagnet + " | " + kMagnet}},
+         {"set " + kMagnet, "submit " + kMagnet, "record " + kMagnet + " | " + kMagnet}},
         {"magnet of 60 bytes", kMagnet, {"submit " + kMagnet, "record " + kMagnet + " | " + kMagnet}},
         {"magnet of 52 bytes is submitted, not recorded",
          magnet52,
          {"set " + magnet52, "submit " + magnet52}},
-        {"bt of 45 bytes becomes the magnet, submitted and recorded twice",
+        {"bt of 45 bytes becomes the magnet, submitted once, recorded once under the bt text",
          bt45,
-         {"set " + kMagnet, "submit " + kMagnet, "record " + bt45 + " | " + kMagnet, "submit " + kMagnet,
-          "record " + kMagnet + " | " + kMagnet}},
+         {"set " + kMagnet, "submit " + kMagnet, "record " + bt45 + " | " + kMagnet}},
         {"bt with a file index is unchanged", bt47, {"submit " + bt47, "record " + bt47 + " | " + bt47}},
         {"bt shorter than 45 bytes plays nothing", "bt://0123", {}},
         {"xlpan", "xlpan:abc", {"submit xlpan:abc", "record xlpan:abc | xlpan:abc"}},
@@ -82,26 +83,47 @@ std::vector<RuleCase> ruleCases() {
          lower43,
          {"set bt://" + lower43, "submit bt://" + lower43,
           "record BT://0123456789ABCDEF0123456789ABCDEF01234567/12 | bt://" + lower43}},
-        {"http of 40 bytes plays as http and then as a bare hash",
+        {"http of 40 bytes plays as http only",
          http40,
-         {"submit " + http40, "record film-0123456789a.rmvb | " + http40, "set magnet:?xt=urn:btih:" + http40,
-          "submit magnet:?xt=urn:btih:" + http40, "record " + http40 + " | magnet:?xt=urn:btih:" + http40}},
+         {"submit " + http40, "record film-0123456789a.rmvb | " + http40}},
         {"any 40-byte text is a bare hash",
          chinese40,
          {"set magnet:?xt=urn:btih:" + chinese40, "submit magnet:?xt=urn:btih:" + chinese40,
           "record " + chinese40 + " | magnet:?xt=urn:btih:" + chinese40}},
+        {"ip proxy text of 40 bytes is a bare hash",
+         ofLength("ip\xB4\xFA\xC0\xED", 40),
+         {"set magnet:?xt=urn:btih:" + ofLength("ip\xB4\xFA\xC0\xED", 40),
+          "submit magnet:?xt=urn:btih:" + ofLength("ip\xB4\xFA\xC0\xED", 40),
+          "record " + ofLength("ip\xB4\xFA\xC0\xED", 40) +
+              " | magnet:?xt=urn:btih:" + ofLength("ip\xB4\xFA\xC0\xED", 40)}},
     };
+}
+
+// A link of a hash's length plays as that link, once: the hash rules are for texts without a prefix.
+TEST(PlayRules, LinksOfHashLengthsPlayAsLinks) {
+    for (const std::string prefix : {"http://", "ftp://", "thunder://", "xlpan:"}) {
+        for (size_t size : {40u, 42u, 43u}) {
+            const std::string link = ofLength(prefix, size);
+            ASSERT_EQ(link.size(), size);
+            const std::string name = prefix == "xlpan:" ? link : link.substr(link.rfind('/') + 1);
+            EXPECT_EQ(linesOf(play::ApplyPlayRules(link)),
+                      (std::vector<std::string>{"submit " + link, "record " + name + " | " + link}))
+                << prefix << " " << size << " bytes";
+        }
+    }
+    for (size_t size : {40u, 42u, 43u}) {
+        const std::string link = ofLength("ed2k://|file|%E4%BD%A0|1|H|/", size);
+        EXPECT_EQ(linesOf(play::ApplyPlayRules(link)),
+                  (std::vector<std::string>{"submit " + link, "record \xC4\xE3 | " + link}))
+            << "ed2k " << size << " bytes";
+    }
 }
 
 TEST(PlayRules, TableOfAddresses) {
     ASSERT_EQ(60u, kMagnet.size());
     for (const RuleCase& c : ruleCases()) {
-        RecordingEffects effects;
-        play::ApplyPlayRules(c.address, effects);
-        std::vector<std::string> expected{"begin"};
-        expected.insert(expected.end(), c.effects.begin(), c.effects.end());
-        expected.push_back("end");
-        EXPECT_EQ(expected, effects.log) << "case: " << c.label << " (" << c.address.size() << " bytes)";
+        EXPECT_EQ(c.effects, linesOf(play::ApplyPlayRules(c.address)))
+            << "case: " << c.label << " (" << c.address.size() << " bytes)";
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include "app/session/player_session.h"
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
@@ -42,6 +43,8 @@ class ClipboardWatchTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        // A play of the case before may still be waiting for the page to send it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), 20000);
         closePrompt();
         play().setClipboardWatch(true);
         setClipboard(QStringLiteral("nothing to play"));
@@ -189,8 +192,10 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
     QCOMPARE(m.window->btPlaylist()->currentText(), QStringLiteral("BT播放列表……        "));
     QCOMPARE(m.window->addressBox()->text(), address);
     QVERIFY(!m.window->sideBrowser()->isVisible());
-    QCOMPARE(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl());
-    QCOMPARE(m.historyLines().back(), "prompted.rmvb | " + address.toStdString());
+    // The side browser's load and the record follow the submission's sending.
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl(),
+                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "prompted.rmvb | " + address.toStdString(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
 }
 
@@ -206,7 +211,7 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_VERIFY(!p);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
-    QCOMPARE(m.historyLines().back(), "entered.rmvb | " + address.toStdString());
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "entered.rmvb | " + address.toStdString(), 20000);
 
     m.site.clearRecords();
     const size_t recorded = m.historyLines().size();
@@ -223,7 +228,7 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     m.window->addressBox()->setText(QStringLiteral("http://h/after.rmvb"));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{"http://h/after.rmvb"}, 20000);
-    QCOMPARE(m.historyLines().size(), recorded + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().size(), recorded + 1, 20000);
 }
 
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {

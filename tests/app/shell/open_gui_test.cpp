@@ -108,8 +108,8 @@ private slots:
             QStringLiteral("ed2k://|file|%E5%BD%B1.rmvb|1|0123456789ABCDEF0123456789ABCDEF|/");
         const QString hash = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
         QTest::newRow("magnet") << kMagnet << QStringList{kMagnet};
-        QTest::newRow("long magnet, cut and sent twice")
-            << kMagnet + "&dn=x" << QStringList{kMagnet, kMagnet};
+        QTest::newRow("long magnet, cut and sent once")
+            << kMagnet + "&dn=x" << QStringList{kMagnet};
         QTest::newRow("bare hash") << hash << QStringList{"magnet:?xt=urn:btih:" + hash};
         QTest::newRow("ed2k") << ed2k << QStringList{ed2k};
     }

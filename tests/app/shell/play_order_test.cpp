@@ -90,13 +90,14 @@ void PlayOrderTest::everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder() {
     m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
     QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
 
-    QVERIFY(typedWhileWaiting);
+    QTRY_VERIFY_WITH_TIMEOUT(typedWhileWaiting, kArrival);
     QVERIFY(!sideSeen);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(),
                               (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}),
                               kArrival);
-    QCOMPARE(newHistory(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
-                                  "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}));
+    QTRY_COMPARE_WITH_TIMEOUT(newHistory(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
+                                                   "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}),
+                              kArrival);
     QCOMPARE(m.window->addressBox()->text(), QStringLiteral("http://h/d.rmvb"));
 }
 
@@ -127,11 +128,14 @@ void PlayOrderTest::channelChosenDuringAWaitIsWhatTheContentBrowserShows() {
     m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
 
-    QVERIFY(chosenWhileWaiting);
+    QTRY_VERIFY_WITH_TIMEOUT(chosenWhileWaiting, kArrival);
     QCOMPARE(m.window->channelList()->currentText(), QStringLiteral("留言"));
-    // The play ran first; the channel then reloads the player page, which stops what it plays.
-    QCOMPARE(newHistory(), Lines{"a.rmvb | http://h/a.rmvb"});
-    QCOMPARE(m.window->contentBrowser()->url().toString().toStdString(), m.site.makerBase() + "/book");
+    // The play ran first and reached the player page; only then does the channel reload it,
+    // which stops what it plays.
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{"http://h/a.rmvb"}, kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(newHistory(), Lines{"a.rmvb | http://h/a.rmvb"}, kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->contentBrowser()->url().toString().toStdString(),
+                              m.site.makerBase() + "/book", kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(m.window->contentBrowser()->title(), QStringLiteral("留言板"), kArrival);
     QVERIFY(m.window->contentBrowser()->isVisible());
     QVERIFY(!m.window->playerBrowser()->isVisible());

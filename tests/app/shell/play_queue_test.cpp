@@ -1,7 +1,7 @@
 // A play asked for while another one waits for a slow player page: the running play submits
 // and records its own address only, and the later play then submits and records its own.
-// The player page on loopback trickles its body, so attaching to it waits in a nested event
-// loop, where the copy prompt, the history window and the BT playlist can all be used.
+// The player page on loopback trickles its body, so the first play waits for it, suspended,
+// while the copy prompt, the history window and the BT playlist are all used.
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -156,10 +156,10 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
     m.window->addressBox()->setText(QString::fromStdString(kFirst));
     QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
 
-    // The click returns once the first play and those asked for meanwhile have all run.
+    // The first play and those asked for meanwhile all run, one after another.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), int(submitted.size()), 30000);
     QVERIFY(m_askedWhileBusy);
     QVERIFY(!session().busy());
-    QCOMPARE(finished.count(), int(submitted.size()));
     QCOMPARE(newHistory(), recorded);
     QCOMPARE(m.window->addressBox()->text().toStdString(), submitted.back());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);

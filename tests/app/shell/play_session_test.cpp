@@ -149,13 +149,13 @@ TEST_F(SessionTest, WindowStepsRunAtTheTurnOfTheirRequest) {
 TEST_F(SessionTest, AnAddressWorkedOutAtItsTurnComesAfterWhatWasAskedBefore) {
     Lines order;
     duringTheFirstWait([&] {
-        session.request(PlayRequest::submitWhenDue([&]() -> std::optional<std::string> {
+        session.request(PlayRequest::submitWhenDue([&]() -> QCoro::Task<std::optional<std::string>> {
             order.push_back("worked out");
-            return std::nullopt;  // a torrent file that did not import: nothing is submitted
+            co_return std::nullopt;  // a torrent file that did not import: nothing is submitted
         }));
-        session.request(PlayRequest::submitWhenDue([&]() -> std::optional<std::string> {
+        session.request(PlayRequest::submitWhenDue([&]() -> QCoro::Task<std::optional<std::string>> {
             order.push_back("worked out");
-            return "magnet:?xt=urn:btih:X";
+            co_return "magnet:?xt=urn:btih:X";
         }));
     });
     session.request(PlayRequest::windowOnly([&] { order.push_back("first done"); }));
@@ -174,8 +174,8 @@ TEST_F(SessionTest, AClosedSessionKeepsRequestsUntilItOpens) {
 
     // Start-up's own step runs at once, ahead of them; the player page cannot be fetched, so
     // the check switches the mode of whatever the player browser shows.
-    session.runNow(PlayRequest::showInPlayer(endpoints.downloadPage));
-    session.runNow(PlayRequest::startPageCheck());
+    QCoro::waitFor(session.runNow(PlayRequest::showInPlayer(endpoints.downloadPage)));
+    QCoro::waitFor(session.runNow(PlayRequest::startPageCheck()));
     EXPECT_EQ(view.browsers.log.front(), "player -> " + endpoints.downloadPage);
     EXPECT_TRUE(recorded().empty());
     EXPECT_EQ(session.waitingCount(), 2u);

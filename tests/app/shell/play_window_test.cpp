@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "app/session/player_session.h"
 #include "app/shell/play_controller.h"
 #include "platform/qt_text/qt_text.h"
 #include "play_fixture.h"
@@ -46,6 +47,8 @@ class PlayWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void init() {
+        // A play of the case before may still be waiting for the page to send it.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), kArrival);
         m.site.clearRecords();
         m_historyBefore = m.historyLines().size();
     }
@@ -82,6 +85,7 @@ void PlayWindowTest::submitsEveryKind_data() {
     const std::string bt45 = "bt://" + kHash;
     const std::string bt47 = bt45 + "/3";
     const std::string lower43 = "0123456789abcdef0123456789abcdef01234567/12";
+    const std::string http40 = "http://example.com/film-0123456789a.rmvb";
     const std::string quoted = "http://h/a\"b'c\\d</script><script>x()</script>.rmvb";
     std::string chinese = gbk("http://h/电影/第一集.rmvb");
 
@@ -96,10 +100,12 @@ void PlayWindowTest::submitsEveryKind_data() {
     QTest::newRow("thunder") << thunder << Lines{thunder}
                              << Lines{"QUFodHRwOi8vZXhhbXBsZS5jb20vYS5ybXZiWlo= | " + thunder};
     QTest::newRow("ed2k") << ed2k << Lines{ed2k} << Lines{gbk("你") + " | " + ed2k};
-    QTest::newRow("magnet of 70 bytes")
-        << kMagnet + "&dn=film12" << Lines{kMagnet, kMagnet} << Lines{kMagnet + " | " + kMagnet};
-    QTest::newRow("bt of 45 bytes") << bt45 << Lines{kMagnet, kMagnet}
-                                    << Lines{bt45 + " | " + kMagnet, kMagnet + " | " + kMagnet};
+    QTest::newRow("http of 40 bytes, once as http")
+        << http40 << Lines{http40} << Lines{"film-0123456789a.rmvb | " + http40};
+    QTest::newRow("magnet of 70 bytes, cut and submitted once")
+        << kMagnet + "&dn=film12" << Lines{kMagnet} << Lines{kMagnet + " | " + kMagnet};
+    QTest::newRow("bt of 45 bytes, once under the bt text") << bt45 << Lines{kMagnet}
+                                                            << Lines{bt45 + " | " + kMagnet};
     QTest::newRow("bt with a file index") << bt47 << Lines{bt47} << Lines{bt47 + " | " + bt47};
     QTest::newRow("xlpan") << std::string("xlpan:abc") << Lines{"xlpan:abc"}
                            << Lines{"xlpan:abc | xlpan:abc"};
@@ -117,10 +123,15 @@ void PlayWindowTest::submitsEveryKind() {
     QFETCH(Lines, recorded);
 
     play(address);
-    // The rules run to the end inside the click, so the history is complete now.
-    QCOMPARE(describe(newHistory()), describe(recorded));
+    // A play is recorded once the player page has sent its submission.
+    QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), describe(recorded), kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), describe(submitted), kArrival);
     QCOMPARE(m.window->addressBox()->text(), fromGbk(submitted.back()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), kArrival);
+    // Nothing more arrives afterwards.
+    QTest::qWait(300);
+    QCOMPARE(describe(m.site.submissions()), describe(submitted));
+    QCOMPARE(describe(newHistory()), describe(recorded));
 }
 
 void PlayWindowTest::unknownKindsPlayNothing() {
@@ -140,7 +151,8 @@ void PlayWindowTest::enterInTheAddressBoxPlays() {
     QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
                               kArrival);
-    QCOMPARE(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"),
+                              kArrival);
 }
 
 void PlayWindowTest::submissionPlacesThePlayerBrowser() {
@@ -161,7 +173,9 @@ void PlayWindowTest::modeSwitchClicksTheLayerAndGrowsThePlayer() {
     m.window->playerBrowser()->hide();
     QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
     const QSize outer = m.window->frameGeometry().size();
-    QCOMPARE(m.window->playerBrowser()->geometry(), QRect(-1, -60, outer.width() + 10, outer.height() - 22));
+    // Placed once the layer has been clicked.
+    QTRY_COMPARE_WITH_TIMEOUT(m.window->playerBrowser()->geometry(),
+                              QRect(-1, -60, outer.width() + 10, outer.height() - 22), kArrival);
     QVERIFY(!m.window->playerBrowser()->isVisible());  // the switch leaves the visibility alone
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, kArrival);
     QVERIFY(newHistory().empty());
@@ -172,7 +186,8 @@ void PlayWindowTest::pageWithoutTheFormStillRecords() {
     QWebEngineView* player = m.window->playerBrowser();
     QVERIFY(loadPlayer(player, m.site.cloudPageUrl()));
     play("http://h/nowhere.rmvb");
-    QCOMPARE(describe(newHistory()), QStringLiteral("nowhere.rmvb | http://h/nowhere.rmvb"));
+    QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("nowhere.rmvb | http://h/nowhere.rmvb"),
+                              kArrival);
 
     QVERIFY(loadPlayer(player, m.site.playerPageUrl()));
     play("ftp://h/later.mkv");

@@ -111,7 +111,7 @@ private slots:
         QVERIFY(handedOver);
         QCOMPARE(shownBeforeTheEnd, 0);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet}, kArrival);
-        QCOMPARE(lastRecord(), kMagnet + " | " + kMagnet);
+        QTRY_COMPARE_WITH_TIMEOUT(lastRecord(), kMagnet + " | " + kMagnet, kArrival);
         QVERIFY(window().isMaximized());
         QCOMPARE(window().playerBrowser()->geometry(), submittedPlacement());
     }

@@ -200,6 +200,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(site.submissions(), std::vector<std::string>{"http://127.0.0.1/a.mp4"},
                                   20000);
 
+        // Recorded once the player page has sent the submission.
+        QTRY_COMPARE_WITH_TIMEOUT(program.history().records().size(), size_t(4), 20000);
         HistoryWindow again(program.history(), {});
         QCOMPARE(rows(again), (QStringList{"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b",
                                            "c|ed2k://c", "a.mp4|http://127.0.0.1/a.mp4"}));

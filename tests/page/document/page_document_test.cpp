@@ -9,6 +9,8 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include <QCoro/QCoroTask>
+
 #include "page/document/page_bridge.h"
 #include "page/document/page_document.h"
 #include "support/http_server.h"
@@ -111,7 +113,7 @@ private slots:
         QVERIFY(load(m_server.url("/outer.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
 
         QCOMPARE(lists.pageTextInputs.count(), 3);
         QCOMPARE(lists.pageTextInputs.locate("inputurl"), 3);
@@ -121,9 +123,9 @@ private slots:
 
         const size_t before = m_server.requests("/play").size();
         QVERIFY(lists.pageTextInputs.select("inputurl"));
-        QVERIFY(lists.pageTextInputs.setValue("http://example.test/film.mp4"));
+        QVERIFY(QCoro::waitFor(lists.pageTextInputs.setValue("http://example.test/film.mp4")));
         QVERIFY(lists.pageButtons.select("playsubmit"));
-        lists.pageButtons.click();
+        QCoro::waitFor(lists.pageButtons.click());
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/play").size(), before + 1, 10000);
         QCOMPARE(formValue(m_server.requests("/play").back().query, "inputurl"),
                  std::string("http://example.test/film.mp4"));
@@ -137,7 +139,7 @@ private slots:
         QVERIFY(load(m_server.url("/cross.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         // The other site's form is skipped; the same-site frame after it is still visited.
         QCOMPARE(lists.pageTextInputs.count(), 2);
         QCOMPARE(lists.pageTextInputs.locate("inputurl"), 2);
@@ -155,14 +157,14 @@ private slots:
         QVERIFY(load(m_server.url("/both.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QCOMPARE(lists.pageButtons.count(), 2);
         QVERIFY(lists.pageButtons.select("playsubmit"));
         QCOMPARE(lists.pageButtons.position(), 1);
-        QCOMPARE(lists.pageButtons.type(), std::string("submit"));
+        QCOMPARE(QCoro::waitFor(lists.pageButtons.type()), std::string("submit"));
         lists.pageTextInputs.select("inputurl");
-        lists.pageTextInputs.setValue("ed2k://|file|a|1|h|/");
-        lists.pageButtons.click();
+        QCoro::waitFor(lists.pageTextInputs.setValue("ed2k://|file|a|1|h|/"));
+        QCoro::waitFor(lists.pageButtons.click());
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/from-input").size(), size_t(1), 10000);
         QCOMPARE(m_server.requests("/from-button").size(), size_t(0));
     }
@@ -176,7 +178,7 @@ private slots:
         QVERIFY(load(m_server.url("/types.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QCOMPARE(lists.pageTextInputs.count(), 2);
         QCOMPARE(lists.pageTextInputs.locate("upper"), 0);
         QCOMPARE(lists.pageTextInputs.locate("plain"), 1);
@@ -197,18 +199,18 @@ private slots:
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         const std::string address =
             "http://h/a\"b'c\\d</script><script>document.title='owned'</script>');document.title='owned';('"
             "\\u2028`${document.title='owned'}`\xD6\xD0\xCE\xC4 ok";
         QVERIFY(lists.pageTextInputs.select("inputurl"));
-        QVERIFY(lists.pageTextInputs.setValue(address));
-        QCOMPARE(lists.pageTextInputs.value(), address);
+        QVERIFY(QCoro::waitFor(lists.pageTextInputs.setValue(address)));
+        QCOMPARE(QCoro::waitFor(lists.pageTextInputs.value()), address);
         QCOMPARE(page()->title(), QStringLiteral("player"));
 
         const size_t before = m_server.requests("/play").size();
         lists.pageButtons.select("playsubmit");
-        lists.pageButtons.click();
+        QCoro::waitFor(lists.pageButtons.click());
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/play").size(), before + 1, 10000);
         QCOMPARE(formValue(m_server.requests("/play").back().query, "inputurl"), address);
     }
@@ -217,7 +219,8 @@ private slots:
     void theBridgeCarriesAnyTextAsData() {
         QVERIFY(load(m_server.url("/player.html")));
         const QString token = QStringLiteral("t'\"</script>\u2028");
-        auto collected = document::callBridge(page(), {{"cmd", "collect"}, {"token", token}}, 5000);
+        auto collected =
+            QCoro::waitFor(document::callBridge(page(), {{"cmd", "collect"}, {"token", token}}, 5000));
         QVERIFY(collected && collected->value("ok").toBool());
         const QJsonArray elements =
             collected->value("documents").toArray().first().toObject().value("elements").toArray();
@@ -227,32 +230,32 @@ private slots:
         }
         QVERIFY(handle >= 0);
         const QString text = QStringLiteral("a\u2028b\u2029c'\"\\</script>\n\r\u0000z");
-        auto written = document::callBridge(page(),
-                                        {{"cmd", "perform"},
-                                         {"token", token},
-                                         {"h", handle},
-                                         {"op", "write"},
-                                         {"prop", "value"},
-                                         {"text", QStringLiteral("<p>\u2028</p>") + text}},
-                                        5000);
+        auto written = QCoro::waitFor(document::callBridge(page(),
+                                                           {{"cmd", "perform"},
+                                                            {"token", token},
+                                                            {"h", handle},
+                                                            {"op", "write"},
+                                                            {"prop", "value"},
+                                                            {"text", QStringLiteral("<p>\u2028</p>") + text}},
+                                                           5000));
         QVERIFY(written && written->value("ok").toBool());
-        auto read = document::callBridge(
+        auto read = QCoro::waitFor(document::callBridge(
             page(), {{"cmd", "perform"}, {"token", token}, {"h", handle}, {"op", "read"}, {"prop", "value"}},
-            5000);
+            5000));
         QVERIFY(read);
         // A text input drops line breaks by its own rules; everything else arrives as sent.
         QString expected = QStringLiteral("<p>\u2028</p>") + text;
         expected.remove(QChar('\n')).remove(QChar('\r'));
         QCOMPARE(read->value("text").toString(), expected);
         // A property outside the bridge's own list is refused.
-        auto refused = document::callBridge(page(),
-                                        {{"cmd", "perform"},
-                                         {"token", token},
-                                         {"h", handle},
-                                         {"op", "write"},
-                                         {"prop", "onclick"},
-                                         {"text", "x"}},
-                                        5000);
+        auto refused = QCoro::waitFor(document::callBridge(page(),
+                                                           {{"cmd", "perform"},
+                                                            {"token", token},
+                                                            {"h", handle},
+                                                            {"op", "write"},
+                                                            {"prop", "onclick"},
+                                                            {"text", "x"}},
+                                                           5000));
         QVERIFY(refused && !refused->value("ok").toBool());
     }
 
@@ -260,7 +263,7 @@ private slots:
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QCOMPARE(runScript("typeof window.__tavoliBridge").toString(), QStringLiteral("undefined"));
     }
 
@@ -268,10 +271,10 @@ private slots:
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         const size_t before = m_server.requests("/layer1").size();
         QVERIFY(lists.pageDivs.select("layer1"));
-        lists.pageDivs.click();
+        QCoro::waitFor(lists.pageDivs.click());
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requests("/layer1").size(), before + 1, 10000);
     }
 
@@ -279,29 +282,30 @@ private slots:
         SharedElementLists lists;
         PageDocument document(lists);
         QWebEngineView neverLoaded;
-        QVERIFY(!document.attach(nullptr));
-        QVERIFY(!document.attach(neverLoaded.page()));
+        QVERIFY(!QCoro::waitFor(document.attach(nullptr)));
+        QVERIFY(!QCoro::waitFor(document.attach(neverLoaded.page())));
         QCOMPARE(lists.pageTextInputs.count(), 0);
         QVERIFY(!lists.pageTextInputs.select("inputurl"));
-        QVERIFY(!lists.pageTextInputs.setValue("x"));  // a fresh start: nothing is typed anywhere
+        QVERIFY(
+            !QCoro::waitFor(lists.pageTextInputs.setValue("x")));  // a fresh start: nothing is typed anywhere
 
         QVERIFY(load(m_server.url("/player.html")));
-        QVERIFY(document.attach(page()));
-        QVERIFY(!document.attach(neverLoaded.page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
+        QVERIFY(!QCoro::waitFor(document.attach(neverLoaded.page())));
         QCOMPARE(lists.pageTextInputs.count(), 1);
         QCOMPARE(lists.pageButtons.count(), 1);
         QVERIFY(lists.pageTextInputs.select("inputurl"));
-        QVERIFY(lists.pageTextInputs.setValue("still here"));
-        QCOMPARE(lists.pageTextInputs.value(), std::string("still here"));
+        QVERIFY(QCoro::waitFor(lists.pageTextInputs.setValue("still here")));
+        QCOMPARE(QCoro::waitFor(lists.pageTextInputs.value()), std::string("still here"));
     }
 
     void attachingTwiceGivesEqualLists() {
         QVERIFY(load(m_server.url("/outer.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         const SharedElementLists first = lists;
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         const PageElementList SharedElementLists::*all[] = {
             &SharedElementLists::pageDivs,       &SharedElementLists::pageSpans,
             &SharedElementLists::pageListItems,  &SharedElementLists::pageButtons,
@@ -315,21 +319,21 @@ private slots:
         // Lists from the earlier attach still reach the same page.
         PageElementList earlier = first.pageTextInputs;
         QVERIFY(earlier.select("search"));
-        QVERIFY(earlier.setValue("again"));
+        QVERIFY(QCoro::waitFor(earlier.setValue("again")));
     }
 
     void elementsOfAPageNavigatedAwayDoNothing() {
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         PageElementList old = lists.pageTextInputs;
         QVERIFY(old.select("inputurl"));
         QVERIFY(load(m_server.url("/types.html")));
-        QVERIFY(!old.setValue("x"));
-        QCOMPARE(old.value(), std::string());
-        QCOMPARE(old.name(), std::string());
-        old.click();
+        QVERIFY(!QCoro::waitFor(old.setValue("x")));
+        QCOMPARE(QCoro::waitFor(old.value()), std::string());
+        QCOMPARE(QCoro::waitFor(old.name()), std::string());
+        QCoro::waitFor(old.click());
     }
 
     void attachWaitsForAPageStillLoading() {
@@ -339,7 +343,7 @@ private slots:
         SharedElementLists lists;
         PageDocument document(lists);
         page()->load(QUrl(QString::fromStdString(m_server.url("/slow.html"))));
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QCOMPARE(lists.pageTextInputs.count(), 1);
         QCOMPARE(lists.pageTextInputs.locate("slowinput"), 1);
     }
@@ -354,17 +358,17 @@ private slots:
         QVERIFY(load(m_server.url("/player.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QVERIFY(load(m_server.url("/busy.html")));
         document.setTimeouts(1000, 300);
-        QVERIFY(!document.attach(page()));
+        QVERIFY(!QCoro::waitFor(document.attach(page())));
         QCOMPARE(lists.pageTextInputs.locate("inputurl"), 1);
         // A page answers the scripts of one world in the order they were run: once a later
         // script in the bridge's world has its answer, the late answers have arrived too, with
         // nobody waiting for them.
         QCOMPARE(runScript(QStringLiteral("'after the late answers'"), QWebEngineScript::ApplicationWorld),
                  QVariant(QStringLiteral("after the late answers")));
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
         QCOMPARE(lists.pageTextInputs.locate("busy"), 1);
     }
 
@@ -378,8 +382,27 @@ private slots:
         SharedElementLists lists;
         PageDocument document(lists);
         fresh.setUrl(QUrl(QString::fromStdString(m_server.url("/slow-first.html"))));
-        QVERIFY(document.attach(fresh.page()));
+        QVERIFY(QCoro::waitFor(document.attach(fresh.page())));
         QCOMPARE(lists.pageTextInputs.locate("first"), 1);
+    }
+
+    // The page goes away while attach waits for it to load: the wait ends then, not at its
+    // time-out, and nothing is published.
+    void attachEndsWhenThePageGoesAway() {
+        m_server.setPage("/gone.html", "<html><body><input type=\"text\" id=\"late\"></body></html>", 6000);
+        auto view = std::make_unique<QWebEngineView>();
+        view->setUrl(QUrl(QString::fromStdString(m_server.url("/gone.html"))));
+        QTRY_VERIFY(view->page()->isLoading());
+        SharedElementLists lists;
+        PageDocument document(lists);
+        std::optional<bool> attached;
+        QCoro::connect(document.attach(view->page()), this, [&](bool ok) { attached = ok; });
+        QTest::qWait(200);
+        QVERIFY(!attached.has_value());  // waiting for the page, with the event loop running
+        view.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(attached.has_value(), 3000);
+        QVERIFY(!*attached);
+        QCOMPARE(lists.pageTextInputs.count(), 0);
     }
 
     void elementOperations() {
@@ -391,47 +414,47 @@ private slots:
         QVERIFY(load(m_server.url("/ops.html")));
         SharedElementLists lists;
         PageDocument document(lists);
-        QVERIFY(document.attach(page()));
+        QVERIFY(QCoro::waitFor(document.attach(page())));
 
         PageElementList selects = document.selects();
         QVERIFY(selects.select("s"));
-        QCOMPARE(selects.optionCount(), 2);
-        QCOMPARE(selects.selectedIndex(), 1);
-        QVERIFY(selects.setSelectedIndex(0));
-        QCOMPARE(selects.selectedIndex(), 0);
-        QCOMPARE(selects.optionText(1), std::string("two"));
-        QCOMPARE(selects.optionText(5), std::string());
+        QCOMPARE(QCoro::waitFor(selects.optionCount()), 2);
+        QCOMPARE(QCoro::waitFor(selects.selectedIndex()), 1);
+        QVERIFY(QCoro::waitFor(selects.setSelectedIndex(0)));
+        QCOMPARE(QCoro::waitFor(selects.selectedIndex()), 0);
+        QCOMPARE(QCoro::waitFor(selects.optionText(1)), std::string("two"));
+        QCOMPARE(QCoro::waitFor(selects.optionText(5)), std::string());
 
         PageElementList tables = document.tables();
         QVERIFY(tables.select("t"));
-        QCOMPARE(tables.rowCount(), 2);
-        QCOMPARE(tables.cellCount(0), 2);
-        QCOMPARE(tables.cellCount(1), 1);
-        QCOMPARE(tables.cellOuterText(0, 1), std::string("b"));
-        QCOMPARE(tables.cellOuterHTML(1, 0), std::string("<td>c</td>"));
-        QCOMPARE(tables.cellOuterText(3, 3), std::string());
+        QCOMPARE(QCoro::waitFor(tables.rowCount()), 2);
+        QCOMPARE(QCoro::waitFor(tables.cellCount(0)), 2);
+        QCOMPARE(QCoro::waitFor(tables.cellCount(1)), 1);
+        QCOMPARE(QCoro::waitFor(tables.cellOuterText(0, 1)), std::string("b"));
+        QCOMPARE(QCoro::waitFor(tables.cellOuterHTML(1, 0)), std::string("<td>c</td>"));
+        QCOMPARE(QCoro::waitFor(tables.cellOuterText(3, 3)), std::string());
 
         QVERIFY(lists.pageCheckboxes.select("c"));
-        QVERIFY(!lists.pageCheckboxes.checked());
-        QVERIFY(lists.pageCheckboxes.checked(true));
+        QVERIFY(!QCoro::waitFor(lists.pageCheckboxes.checked()));
+        QVERIFY(QCoro::waitFor(lists.pageCheckboxes.checked(true)));
 
         QVERIFY(lists.pageLinks.select("l"));
-        QCOMPARE(lists.pageLinks.href(), m_server.url("/x.html"));
-        QCOMPARE(lists.pageLinks.title(), std::string("tip"));
+        QCOMPARE(QCoro::waitFor(lists.pageLinks.href()), m_server.url("/x.html"));
+        QCOMPARE(QCoro::waitFor(lists.pageLinks.title()), std::string("tip"));
 
         QVERIFY(lists.pageImages.select("i"));
-        QCOMPARE(lists.pageImages.width(), 12);
-        QCOMPARE(lists.pageImages.height(), 34);
+        QCOMPARE(QCoro::waitFor(lists.pageImages.width()), 12);
+        QCOMPARE(QCoro::waitFor(lists.pageImages.height()), 34);
 
         QVERIFY(lists.pageDivs.select("d"));
-        QVERIFY(lists.pageDivs.visible());
-        QVERIFY(!lists.pageDivs.visible(false));
-        QVERIFY(lists.pageDivs.visible(true));
-        QVERIFY(!lists.pageDivs.disabled());
-        lists.pageDivs.setInnerText("\xD6\xD0\xCE\xC4");
-        QCOMPARE(lists.pageDivs.innerText(), std::string("\xD6\xD0\xCE\xC4"));
-        QCOMPARE(lists.pageDivs.innerHTML(), std::string("\xD6\xD0\xCE\xC4"));
-        QVERIFY(!lists.pageDivs.setValue("x"));  // a div has no value
+        QVERIFY(QCoro::waitFor(lists.pageDivs.visible()));
+        QVERIFY(!QCoro::waitFor(lists.pageDivs.visible(false)));
+        QVERIFY(QCoro::waitFor(lists.pageDivs.visible(true)));
+        QVERIFY(!QCoro::waitFor(lists.pageDivs.disabled()));
+        QCoro::waitFor(lists.pageDivs.setInnerText("\xD6\xD0\xCE\xC4"));
+        QCOMPARE(QCoro::waitFor(lists.pageDivs.innerText()), std::string("\xD6\xD0\xCE\xC4"));
+        QCOMPARE(QCoro::waitFor(lists.pageDivs.innerHTML()), std::string("\xD6\xD0\xCE\xC4"));
+        QVERIFY(!QCoro::waitFor(lists.pageDivs.setValue("x")));  // a div has no value
     }
 };
 
