@@ -3,13 +3,26 @@
 // box holds at that moment, the copy prompt plays a copied address, a double click in the
 // history window replays one. Each becomes a request to the player session. Also here:
 // 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
+#include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <string>
 
-namespace history { class HistoryStore; }
-namespace session { class MainView; }
-namespace session { class PlayerSession; }
+#include "web/lifeline.h"
+
+namespace history {
+class HistoryStore;
+}
+namespace session {
+class MainView;
+}
+namespace session {
+class PlayerSession;
+}
+namespace history_window {
+class HistoryWindow;
+}
 
 class QLineEdit;
 class QPushButton;
@@ -32,23 +45,28 @@ class PlayController : public QObject {
     Q_OBJECT
 public:
     // cloudPage: where the side browser is parked when the history window has closed.
-    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session, history::HistoryStore& history,
-                   std::string cloudPage);
+    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session,
+                   history::HistoryStore& history, std::string cloudPage);
     ~PlayController() override;
 
-    void playAddressBox();     // 播放 or Enter in 地址
-    void switchPlayerMode();   // CMp模式
-    void openHistoryWindow();  // 播放列表按钮
+    void playAddressBox();    // 播放 or Enter in 地址
+    void switchPlayerMode();  // CMp模式
+    // 播放列表按钮: the history window opens window-modal, or comes to the front when it is open.
+    void openHistoryWindow();
     void setClipboardWatch(bool on);
 
     ClipboardWatch& clipboardWatch() { return *m_watch; }
     // The copy prompt while it is open, otherwise null.
     CopyPrompt* copyPrompt() const;
+    // The history window while it is open, otherwise null.
+    history_window::HistoryWindow* historyWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QCoro::Task<> showHistoryWindow();
+    void replay(const std::string& address);
     void offerToPlay();
     void playFromPrompt();
     void parkSideBrowser();
@@ -60,6 +78,8 @@ private:
     const std::string m_cloudPage;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
+    QPointer<QDialog> m_historyWindow;  // the history window while it is open
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace shell

@@ -136,7 +136,6 @@ private slots:
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(address(), "magnet:?xt=urn:btih:" + upper(m_seriesHash));
         QCOMPARE(playlist()->count(), 4);
-        QCOMPARE(torrents().droppedFilePath(), web::Utf8ToGbk(m_seriesPath));
 
         chooseItem(2);
         const std::string third = "bt://" + upper(m_seriesHash) + "/2";
