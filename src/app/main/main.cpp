@@ -1,6 +1,7 @@
 // Tavoli影视盒: program entry.
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -79,12 +80,13 @@ int main(int argc, char* argv[]) {
         auto starting = std::make_unique<StartingWindow>();
         QObject::connect(starting.get(), &StartingWindow::closedByUser, [] { Quitting::now(0); });
         ProgramStart programStart(instance, line.requests);
-        StartingWindow* shown = starting.get();
-        QObject::connect(
-            shown, &StartingWindow::firstFrameDone, &programStart,
-            [&programStart, &starting] { programStart.makeProgram(std::move(starting)); },
-            Qt::SingleShotConnection);
-        shown->show();
+        auto makeProgram = [&programStart, &starting] {
+            if (starting) programStart.makeProgram(std::move(starting));
+        };
+        QObject::connect(starting.get(), &StartingWindow::firstFrameDone, &programStart, makeProgram);
+        // A desktop that never shows the window (it maps it minimised, say) does not hold the start.
+        QTimer::singleShot(1000, &programStart, makeProgram);
+        starting->show();
         exitCode = app.exec();
         programStart.finish();
     }

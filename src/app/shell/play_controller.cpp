@@ -74,7 +74,9 @@ QCoro::Task<> PlayController::showHistoryWindow() {
 }
 
 void PlayController::replay(const std::string& address) {
-    // Queued now and run from the loop, so the window closes at once and never waits for it.
+    // The address box, the play, then the window closes: the play is queued now and runs from
+    // the loop, so the window closes at once and never waits for it.
+    m_view.showAddress(address);
     m_session.enqueue({PlayRequest::rules(address)});
     QTimer::singleShot(0, &m_session, &PlayerSession::runWaiting);
 }

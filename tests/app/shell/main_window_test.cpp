@@ -2,6 +2,8 @@
 // start-up and the way out.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLabel>
@@ -20,12 +22,17 @@
 #include <functional>
 #include <memory>
 
+#include "app/shell/channel_controller.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
+#include "app/shell/play_controller.h"
 #include "app/shell/program.h"
+#include "catalogue/film_list/film_list_window.h"
+#include "catalogue/history_window/history_window.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/x_desktop.h"
 #include "web/fetch_hooks.h"
 
 using shell::MainWindow;
@@ -350,10 +357,10 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
         bool finished = false;
         connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
-        // The check runs inside startUp(): the question, if any, has been answered when it returns.
+        // The question, if any, has been answered when start-up has finished.
         m_program->startUp();
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
         m_site.setUpdateVersion("2.9");
-        QVERIFY(finished);
         const auto asked = MessageBox::lastAnswered();
         QCOMPARE(asked.has_value(), asks);
         if (asks) {
@@ -365,6 +372,63 @@ private slots:
             QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
         else
             QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
+    }
+
+    // One box or window of each kind: asking again for one that is open brings that one to the
+    // front, and no second one opens.
+    void askingAgainRaisesTheOneOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("关于软件") << "关于软件";
+        QTest::newRow("使用说明") << "使用说明";
+        QTest::newRow("film list") << "film list";
+        QTest::newRow("history window") << "history window";
+    }
+    void askingAgainRaisesTheOneOpen() {
+        QFETCH(QString, kind);
+        openWindow();
+        m_program->history().open(QDir(m_home.path()).filePath(QStringLiteral("bflb.edb")).toStdString());
+        m_program->openWithoutStartUp();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        std::function<void()> ask;
+        std::function<bool(QWidget*)> ofTheKind;
+        if (kind == QStringLiteral("film list")) {
+            ask = [this] { m_program->channels().searchFilms(); };
+            ofTheKind = [](QWidget* w) { return qobject_cast<film_list::FilmListWindow*>(w) != nullptr; };
+        } else if (kind == QStringLiteral("history window")) {
+            ask = [this] { m_program->play().openHistoryWindow(); };
+            ofTheKind = [](QWidget* w) { return qobject_cast<history_window::HistoryWindow*>(w) != nullptr; };
+        } else {
+            QAction* entry = nullptr;
+            for (QAction* action : m_window->trayMenu()->actions())
+                if (action->text() == kind) entry = action;
+            QVERIFY(entry);
+            ask = [entry] { entry->trigger(); };
+            ofTheKind = [kind](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->objectName() == kind; };
+        }
+        auto open = [&ofTheKind] {
+            QList<QWidget*> shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && ofTheKind(w)) shown << w;
+            return shown;
+        };
+
+        ask();
+        QTRY_COMPARE(open().size(), 1);
+        QPointer<QWidget> first = open().first();
+        QTRY_VERIFY(testdesktop::isActiveWindow(first));
+        // Another program's window comes in front; then the same thing is asked again.
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(testdesktop::isActiveWindow(&other));
+        ask();
+        QTRY_VERIFY(testdesktop::isActiveWindow(first));
+        QCOMPARE(open(), QList<QWidget*>{first.data()});
+        first->close();
+        QTRY_VERIFY(open().isEmpty());
     }
 
     void closingFromTheTrayMenuEndsWithCodeZero() {

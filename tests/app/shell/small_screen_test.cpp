@@ -69,8 +69,8 @@ private:
                                   10000);
     }
 
-    // Opens a modal window through the button that opens it, checks its frame from inside its
-    // event loop and closes it again.
+    // Opens a modal window through the button that opens it, checks its frame once it is on
+    // screen and closes it again.
     template <typename T>
     void verifyModalWindowWithinScreen(QPushButton* opener) {
         QRect frame;
@@ -86,7 +86,7 @@ private:
                 shown->close();
             });
         QTest::mouseClick(opener, Qt::LeftButton);
-        QVERIFY(frame.isValid());
+        QTRY_VERIFY(frame.isValid());
         QVERIFY2(available().contains(frame), qPrintable(describe(frame) + " not within " + describe(available())));
     }
 

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "app/cli/command_line.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_controller.h"
 #include "app/session/player_session.h"
@@ -106,7 +108,9 @@ private slots:
                 handedOver = m_opener->openHandedOver(
                     cli::encodeRequests({{cli::OpenKind::PlayAddress, QString::fromStdString(kMagnet)}}));
             });
+        QSignalSpy finished(m_program.get(), &Program::startUpFinished);
         m_program->start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kArrival);
 
         QVERIFY(handedOver);
         QCOMPARE(shownBeforeTheEnd, 0);
@@ -130,6 +134,33 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), (Lines{kMagnet, "http://h/clicked.rmvb"}), kArrival);
         QCOMPARE(fromTheCommandLine, window().playerBrowser()->geometry());
         QCOMPARE(fromTheCommandLine, submittedPlacement());
+    }
+
+    // The starting window's close box ends the run while the update question is open: the loop
+    // ends with 0, and answering the question afterwards opens no main window.
+    void closeBoxQuitsWithTheUpdateQuestionOpen() {
+        m_site.setUpdateVersion("3.0");
+        makeProgram(testsupport::endpointsOf(m_site));
+        QSignalSpy finished(m_program.get(), &Program::startUpFinished);
+        testsupport::whenReady(
+            this, [] { return shell::MessageBox::openBox(QStringLiteral("升级吗")) != nullptr; },
+            [this] { m_program->startingWindow()->close(); });
+        QTimer guard;  // a failing run still ends
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        guard.start(90000);
+        QTimer::singleShot(0, m_program.get(), [this] { m_program->start(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+
+        QMessageBox* question = shell::MessageBox::openBox(QStringLiteral("升级吗"));
+        QVERIFY(question);
+        question->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!shell::MessageBox::openBox(QStringLiteral("升级吗")));
+        QTest::qWait(300);  // what would follow the answer has had its turn
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(!window().isVisible());
+        m_site.setUpdateVersion("2.9");
+        web::allowFetchesAgain();
     }
 
     // The maker's site takes the connection and never answers. A window is on screen within 2 s
