@@ -94,9 +94,15 @@ void MainWindow::createUnits() {
     songti.setStyleHint(QFont::Serif);
     m_addressBox->setFont(songti);
     m_addressBox->setCursorPosition(0);  // the hint reads from its beginning
-    // textChanged comes for every write, textEdited after it only for the user's own.
-    connect(m_addressBox, &QLineEdit::textChanged, this, [this] { m_addressEditedByUser = false; });
-    connect(m_addressBox, &QLineEdit::textEdited, this, [this] { m_addressEditedByUser = true; });
+    // textChanged comes for every write, textEdited as well for the user's own: a text that
+    // differs from what the user last typed was written by the program.
+    connect(m_addressBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_addressTypedByUser = text;
+        m_addressEditedByUser = true;
+    });
+    connect(m_addressBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_addressTypedByUser) m_addressEditedByUser = false;
+    });
 
     m_playButton = makeButton(this, "播放", QStringLiteral("播放"), {408, 616, 62, 26});
     m_modeButton = makeButton(this, "CMp模式", QStringLiteral("播放切换"), {480, 616, 62, 26});

@@ -148,6 +148,7 @@ private:
     // manager frames it; later it is only kept within the screen.
     bool m_normalOuterStarted = false;
     bool m_addressEditedByUser = false;  // 地址 typed in since the program last wrote it
+    QString m_addressTypedByUser;        // what the user's last edit left in 地址
     web::Lifeline m_lifeline;
 };
 

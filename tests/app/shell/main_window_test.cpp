@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QPointer>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -194,12 +194,23 @@ private slots:
             QRect channels;
         };
         const Expected sizes[] = {
-            {{1000, 600}, {-1, -1, 988, 518}, {10, 519, 974, 20}, {10, 540, 376, 26},
-             {400, 470, 540, 611, 682, 752, 823}, 61, {893, 543, 88, 26}},
-            {{700, 500}, {-1, -1, 688, 418}, {10, 419, 674, 20}, {10, 440, 263, 26},
-             {280, 329, 378, 427, 477, 526, 576}, 42, {625, 443, 88, 26}},
+            {{1000, 600},
+             {-1, -1, 988, 518},
+             {10, 519, 974, 20},
+             {10, 540, 376, 26},
+             {400, 470, 540, 611, 682, 752, 823},
+             61,
+             {893, 543, 88, 26}},
+            {{700, 500},
+             {-1, -1, 688, 418},
+             {10, 419, 674, 20},
+             {10, 440, 263, 26},
+             {280, 329, 378, 427, 477, 526, 576},
+             42,
+             {625, 443, 88, 26}},
         };
-        const char* const buttons[] = {"播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮"};
+        const char* const buttons[] = {"播放", "CMp模式",      "电影",        "BT",
+                                       "监控", "按钮文件关联", "播放列表按钮"};
         openWindow();
         m_window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -213,8 +224,9 @@ private slots:
                          return false;
                      }),
                      qPrintable(size));
-            QVERIFY2(QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
-                     qPrintable(size));
+            QVERIFY2(
+                QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
+                qPrintable(size));
             QCOMPARE(unit<QComboBox>("组合框1")->geometry(), e.playlist);
             QCOMPARE(unit<QLineEdit>("地址")->geometry(), e.address);
             int rightOfPrevious = e.address.right();
@@ -255,10 +267,12 @@ private slots:
             option.initFrom(channels);
             option.currentText = channels->currentText();
             const QRect field = channels->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, channels);
+                                                                  QStyle::SC_ComboBoxEditField, channels);
             const int textWidth = channels->fontMetrics().horizontalAdvance(channels->itemText(i));
-            QVERIFY2(textWidth <= field.width(),
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(channels->itemText(i)).arg(textWidth).arg(field.width())));
+            QVERIFY2(textWidth <= field.width(), qPrintable(QStringLiteral("%1: %2 > %3")
+                                                                .arg(channels->itemText(i))
+                                                                .arg(textWidth)
+                                                                .arg(field.width())));
         }
         // Wholly inside the window.
         QVERIFY(m_window->rect().contains(channels->geometry()));
@@ -276,8 +290,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮",
-                                     "组合框2"}));
+        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联",
+                                     "播放列表按钮", "组合框2"}));
         m_window->addressBox()->setFocus();
         QTest::keyClick(m_window->addressBox(), Qt::Key_Backtab);
         QWidget* before = QApplication::focusWidget();
@@ -404,7 +418,9 @@ private slots:
                 if (action->text() == kind) entry = action;
             QVERIFY(entry);
             ask = [entry] { entry->trigger(); };
-            ofTheKind = [kind](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->objectName() == kind; };
+            ofTheKind = [kind](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->objectName() == kind;
+            };
         }
         auto open = [&ofTheKind] {
             QList<QWidget*> shown;

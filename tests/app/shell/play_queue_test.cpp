@@ -14,10 +14,10 @@
 #include <QWebEngineView>
 #include <functional>
 
+#include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
-#include "app/session/player_session.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history_window/history_window.h"
@@ -217,8 +217,9 @@ void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
         this, [this] { return m.program->play().historyWindow() != nullptr; },
         [this, &closedBeforeTheSubmission] {
             HistoryWindow* window = m.program->play().historyWindow();
-            connect(window, &QDialog::finished, this,
-                    [this, &closedBeforeTheSubmission] { closedBeforeTheSubmission = m.site.submissions().empty(); });
+            connect(window, &QDialog::finished, this, [this, &closedBeforeTheSubmission] {
+                closedBeforeTheSubmission = m.site.submissions().empty();
+            });
             QTreeWidget* list = window->historyList();
             QTreeWidgetItem* row = list->topLevelItem(0);
             QCOMPARE(row->text(1), QString::fromStdString(kOld));

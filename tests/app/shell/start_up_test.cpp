@@ -5,8 +5,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,10 +16,10 @@
 #include <memory>
 
 #include "app/cli/command_line.h"
+#include "app/session/player_session.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_controller.h"
-#include "app/session/player_session.h"
 #include "app/shell/program.h"
 #include "app/shell/starting_window.h"
 #include "catalogue/history/history_store.h"
