@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
     // Keeps the WebEngine libraries loaded at start, as the program has them, without making a view.
-    volatile const void* engine = &QWebEngineView::staticMetaObject;
+    const void* volatile engine = &QWebEngineView::staticMetaObject;
     (void)engine;
     desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
