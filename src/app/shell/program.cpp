@@ -73,10 +73,10 @@ void Program::startUp() {
 
 QCoro::Task<> Program::runStartUp() {
     const auto alive = m_lifeline.watch();
-    const bool done = co_await runStartUpSteps();
-    if (!alive || !done) co_return;
+    co_await runStartUpSteps();
+    if (!alive) co_return;
     endStartUpSteps();
-    m_session->open();
+    if (!Quitting::underway()) m_session->open();
 }
 
 void Program::start() {
@@ -93,8 +93,8 @@ QCoro::Task<> Program::runStart(std::unique_ptr<StartingWindow> starting) {
     const auto alive = m_lifeline.watch();
     m_starting = std::move(starting);
     connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
-    const bool done = co_await runStartUpSteps();
-    if (!alive || !done) co_return;
+    co_await runStartUpSteps();
+    if (!alive) co_return;
     endStartUpSteps();
     // The main window shows before the starting window goes, so the program always has one;
     // what waited plays once the window manager has given the window its maximised size.
@@ -112,7 +112,7 @@ void Program::openWithoutStartUp() {
     m_session->open();
 }
 
-QCoro::Task<bool> Program::runStartUpSteps() {
+QCoro::Task<> Program::runStartUpSteps() {
     const auto alive = m_lifeline.watch();
     // What is asked meanwhile (a later start, the command line) waits for the end.
     m_session->close();
@@ -125,11 +125,10 @@ QCoro::Task<bool> Program::runStartUpSteps() {
     applySkin(m_window.get());         // 6
     co_await runUpdateCheck();         // 7
     // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
-    if (!alive || Quitting::underway()) co_return false;
+    if (!alive || Quitting::underway()) co_return;
     m_history.open(DefaultHistoryPath(config::UserDataFolder()));  // 8
     // 9. The session's start steps become a coroutine of their own: co_await here once they are.
     m_session->runNow(PlayRequest::startPageCheck());
-    co_return alive && !Quitting::underway();
 }
 
 void Program::endStartUpSteps() {

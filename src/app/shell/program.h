@@ -63,8 +63,8 @@ private:
     void connectUnits();
     QCoro::Task<> runStartUp();
     QCoro::Task<> runStart(std::unique_ptr<StartingWindow> starting);
-    // False when the program is going (destroyed or quitting) before the steps have run.
-    QCoro::Task<bool> runStartUpSteps();
+    // Skips what is left once the program is going (destroyed or quitting).
+    QCoro::Task<> runStartUpSteps();
     void endStartUpSteps();
     QCoro::Task<> runUpdateCheck();
     void reportReadyIfDone();

@@ -137,7 +137,7 @@ private slots:
     }
 
     // The starting window's close box ends the run while the update question is open: the loop
-    // ends with 0, and answering the question afterwards opens no main window.
+    // ends with 0, and answering the question afterwards opens no main window and runs nothing.
     void closeBoxQuitsWithTheUpdateQuestionOpen() {
         m_site.setUpdateVersion("3.0");
         makeProgram(testsupport::endpointsOf(m_site));
@@ -156,9 +156,10 @@ private slots:
         QVERIFY(question);
         question->button(QMessageBox::Cancel)->click();
         QTRY_VERIFY(!shell::MessageBox::openBox(QStringLiteral("升级吗")));
-        QTest::qWait(300);  // what would follow the answer has had its turn
-        QCOMPARE(finished.count(), 0);
+        QTRY_COMPARE(finished.count(), 1);  // start-up ran to its end, skipping what was left
+        QTest::qWait(300);                  // what would follow it has had its turn
         QVERIFY(!window().isVisible());
+        QVERIFY(!m_program->session().isOpen());
         m_site.setUpdateVersion("2.9");
         web::allowFetchesAgain();
     }
