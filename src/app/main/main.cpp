@@ -2,55 +2,24 @@
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QTimer>
 #include <climits>
 #include <cstdio>
+#include <memory>
 
-#include "app/session/player_session.h"
 #include "app/cli/command_line.h"
-#include "app/shell/dialogs.h"
-#include "app/logging/logging.h"
-#include "app/shell/main_window.h"
-#include "app/shell/open_controller.h"
-#include "app/shell/program.h"
+#include "app/main/program_start.h"
 #include "app/shell/quitting.h"
 #include "app/shell/starting_window.h"
-#include "app/config/endpoints.h"
-#include "page/skin/skin.h"
-#include "platform/desktop/font_substitutions.h"
-#include "platform/qt_text/qt_text.h"
-#include "platform/desktop/qt_translations.h"
 #include "platform/desktop/rendering.h"
 #include "platform/single_instance/single_instance.h"
-#include "platform/desktop/web_accessibility.h"
 #include "web/fetch_hooks.h"
 
-using qt_text::fromGbk;
-using shell::MessageBox;
-using shell::OpenController;
-using shell::Program;
+using app_main::ProgramStart;
 using shell::Quitting;
 using shell::StartingWindow;
-using skin::loadProgramResources;
 
 namespace {
-
-// The first visible top-level window of this process owns the notice box.
-QWidget* findOwnTopWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->isWindow()) return widget;
-    return nullptr;
-}
-
-int showNoticeBox(const std::string& message, int style, const std::string& title) {
-    const QMessageBox::Icon icon = (style & 0x10)   ? QMessageBox::Critical
-                                   : (style & 0x40) ? QMessageBox::Information
-                                                    : QMessageBox::NoIcon;
-    MessageBox::show(findOwnTopWindow(), {icon, fromGbk(title), fromGbk(message), QMessageBox::Ok},
-                     QStringLiteral("友情提醒"));
-    return 0;  // OK, the only button, minus one
-}
 
 // The command line is judged before the application object exists, so a bad argument gets
 // its message and exit code 2 with or without a display. Qt's own options stay for Qt.
@@ -86,24 +55,6 @@ int main(int argc, char* argv[]) {
     // Docks and task switchers match the window to the application entry and its icon by this
     // id (the Wayland app id); on X11 they match its WM_CLASS "tavoli" to StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tavoli.Tavoli"));
-    // A clear sans-serif CJK face for the windows; units that want another (宋体, a Kai
-    // face) set their own.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans")});
-    QApplication::setFont(font);
-    desktop::substituteChineseFaces();        // 宋体 and the Kai face on Linux
-    desktop::installQtChineseTranslations();  // 确定, 取消 and Qt's other texts
-    desktop::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
-
-    // Page downloads are synchronous; the windows keep running while they read.
-    web::setEventPump([] { QCoreApplication::processEvents(); });
-    logging::installLibraryLogHook();
-    web::setNoticeHook(showNoticeBox);
-    loadProgramResources();
-
-    // The outside addresses, read once: the build's defaults, then the environment.
-    const config::Endpoints endpoints = config::readEndpoints();
 
     // One program per user: a later start hands its arguments to the running one and ends,
     // with 0 only once the running one has taken them.
@@ -129,25 +80,21 @@ int main(int argc, char* argv[]) {
     int exitCode = 0;
     {
         Quitting quitting;  // the close box, "关闭软件", SIGTERM and SIGINT end loading pages
-        // On screen before the browsers are made, which takes a moment on a busy machine.
-        std::unique_ptr<StartingWindow> starting = StartingWindow::showNow();
-        Program program(endpoints);
-        // What the command line and later starts ask waits in the session's queue until
-        // start-up has finished.
-        OpenController opener(program.window(), program.session(), program.torrents());
-        // A later start's message is taken into the queue while its sender waits, and runs
-        // after the answer has gone out.
-        instance.setReceiver([&opener](const QByteArray& message) { return opener.takeHandedOver(message); });
-        QObject::connect(&instance, &single_instance::SingleInstance::messageTaken, &opener,
-                         &OpenController::playWaiting);
-        opener.open(line.requests);
-        QTimer::singleShot(0, &program, [&] { program.start(std::move(starting)); });
+        // The starting window is the first thing on screen, in its own skin; everything else
+        // (fonts, translations, the settings file, the browsers, the program) is made once its
+        // first frame is there, from the running loop.
+        auto starting = std::make_unique<StartingWindow>();
+        QObject::connect(starting.get(), &StartingWindow::closedByUser, [] { Quitting::now(0); });
+        ProgramStart programStart(instance, line.requests);
+        auto makeProgram = [&programStart, &starting] {
+            if (starting) programStart.makeProgram(std::move(starting));
+        };
+        QObject::connect(starting.get(), &StartingWindow::firstFrameDone, &programStart, makeProgram);
+        // A desktop that never shows the window (it maps it minimised, say) does not hold the start.
+        QTimer::singleShot(1000, &programStart, makeProgram);
+        starting->show();
         exitCode = app.exec();
-        instance.setReceiver({});  // the opener goes with this block
-        // A later start from now on becomes the running program, rather than wait for us.
-        instance.stopListening();
-        program.session().recordUnplayed();  // taken but not played: kept in the history
-        program.history().close();  // first, so nothing after can keep the history from closing
+        programStart.finish();
     }
     web::setEventPump(nullptr);
     return exitCode;

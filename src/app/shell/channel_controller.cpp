@@ -4,13 +4,14 @@
 
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
+#include "app/shell/window_wait.h"
 #include "catalogue/film_list/film_list_window.h"
 
 using film_list::FilmListHost;
 using film_list::FilmListWindow;
 using session::BrowserView;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 using session::WindowView;
 
 namespace shell {
@@ -42,13 +43,23 @@ const char* ChannelPagePath(const std::string& itemText) {
 }
 
 ChannelController::ChannelController(BrowserView& browsers, WindowView& window, PlayerSession& session,
-                                     config::Endpoints endpoints, std::function<void()> switchClipboardWatchOn)
+                                     config::Endpoints endpoints,
+                                     std::function<void()> switchClipboardWatchOn)
     : m_browsers(browsers),
       m_window(window),
       m_session(session),
       m_endpoints(std::move(endpoints)),
       m_switchClipboardWatchOn(std::move(switchClipboardWatchOn)) {
     m_catalogue.catalogueBase = m_endpoints.catalogueBase;
+}
+
+ChannelController::~ChannelController() {
+    // The window works on this controller's catalogue state and regex objects: it goes first.
+    if (m_films) delete m_films.data();
+}
+
+FilmListWindow* ChannelController::filmListWindow() const {
+    return static_cast<FilmListWindow*>(m_films.data());
 }
 
 void ChannelController::chooseChannel(const QString& itemText) {
@@ -62,6 +73,15 @@ void ChannelController::togglePin() {
 }
 
 void ChannelController::searchFilms() {
+    if (m_films) {
+        raiseOpenWindow(m_films);
+        return;
+    }
+    showFilmList();
+}
+
+QCoro::Task<> ChannelController::showFilmList() {
+    const auto alive = m_lifeline.watch();
     // A pinned main window would cover the film list it opens.
     m_window.setPinned(false);
     FilmListHost host;
@@ -70,9 +90,13 @@ void ChannelController::searchFilms() {
     };
     host.unpinMainWindow = [this] { m_window.setPinned(false); };
     host.parkSideBrowser = [this] { m_session.parkSideBrowser(); };
-    FilmListWindow films(m_catalogue, m_listingRegex, m_filmPageRegex, std::move(host),
-                         m_window.dialogParent());
-    films.exec();
+    auto* films = new FilmListWindow(m_catalogue, m_listingRegex, m_filmPageRegex, std::move(host),
+                                     m_window.dialogParent());
+    connect(films, &QDialog::finished, films, &QObject::deleteLater);
+    m_films = films;
+    films->open();
+    co_await untilFinished(films, QDialog::Rejected);
+    if (!alive) co_return;
     m_session.parkSideBrowser();
 }
 

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoro/QCoroTimer>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -47,7 +47,8 @@ QUrl toUrl(const std::string& address) {
     return QUrl(QString::fromStdString(address));
 }
 
-QWebEngineView* makeBrowser(QWidget* parent, const char* name, const QString& accessibleName, QRect geometry) {
+QWebEngineView* makeBrowser(QWidget* parent, const char* name, const QString& accessibleName,
+                            QRect geometry) {
     auto* view = new QWebEngineView(parent);
     view->setObjectName(QString::fromUtf8(name));
     view->setAccessibleName(accessibleName);
@@ -93,6 +94,15 @@ void MainWindow::createUnits() {
     songti.setStyleHint(QFont::Serif);
     m_addressBox->setFont(songti);
     m_addressBox->setCursorPosition(0);  // the hint reads from its beginning
+    // textChanged comes for every write, textEdited as well for the user's own: a text that
+    // differs from what the user last typed was written by the program.
+    connect(m_addressBox, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_addressTypedByUser = text;
+        m_addressEditedByUser = true;
+    });
+    connect(m_addressBox, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text != m_addressTypedByUser) m_addressEditedByUser = false;
+    });
 
     m_playButton = makeButton(this, "播放", QStringLiteral("播放"), {408, 616, 62, 26});
     m_modeButton = makeButton(this, "CMp模式", QStringLiteral("播放切换"), {480, 616, 62, 26});
@@ -143,8 +153,8 @@ void MainWindow::createUnits() {
 
     // The keyboard goes through the units as the eye does: the page, the playlist above the
     // row, then the row from left to right.
-    const std::vector<QWidget*> tabOrder{m_contentBrowser, m_playerBrowser, m_btPlaylist,   m_addressBox,
-                                         m_playButton,     m_modeButton,    m_filmButton,   m_btButton,
+    const std::vector<QWidget*> tabOrder{m_contentBrowser, m_playerBrowser, m_btPlaylist,    m_addressBox,
+                                         m_playButton,     m_modeButton,    m_filmButton,    m_btButton,
                                          m_monitorButton,  m_pinButton,     m_historyButton, m_channelList};
     for (size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 }
@@ -188,8 +198,9 @@ void MainWindow::openToTheUser() {
     showMaximized();
 }
 
-void MainWindow::waitUntilLaidOut(int limitMs) {
+QCoro::Task<> MainWindow::untilLaidOut(int limitMs) {
     constexpr int kSteadyMs = 150;
+    const auto alive = m_lifeline.watch();
     const QDeadlineTimer until(limitMs);
     QElapsedTimer steady;
     steady.start();
@@ -202,10 +213,9 @@ void MainWindow::waitUntilLaidOut(int limitMs) {
             wasExposed = exposed;
             steady.restart();
         }
-        if (exposed && steady.elapsed() >= kSteadyMs) return;
-        QEventLoop loop;
-        QTimer::singleShot(25, &loop, &QEventLoop::quit);
-        if (loop.exec() != 0) return;  // the program is quitting
+        if (exposed && steady.elapsed() >= kSteadyMs) co_return;
+        co_await QCoro::sleepFor(std::chrono::milliseconds(25));
+        if (!alive) co_return;
     }
 }
 
@@ -234,9 +244,10 @@ void MainWindow::beginNormalOuterSize() {
     // The first time: at (50, 50) at the normal outer size, as far as the screen has room for it.
     const QRect available = screen_placement::availableArea(this);
     screen_placement::placeFrameWhileFraming(
-        this, screen_placement::frameWithin(
-                  QRect(QPoint(kNormalLeft, kNormalTop), QSize(kNormalWidth, kNormalHeight).boundedTo(available.size())),
-                  available));
+        this,
+        screen_placement::frameWithin(QRect(QPoint(kNormalLeft, kNormalTop),
+                                            QSize(kNormalWidth, kNormalHeight).boundedTo(available.size())),
+                                      available));
 }
 
 void MainWindow::layoutUnits() {
@@ -271,8 +282,7 @@ void MainWindow::layoutUnits() {
     QRect channels = r.channelList;
     channels.setWidth(std::max(kChannelListWidth, std::min(channels.width(), width() - channels.left())));
     m_channelList->setGeometry(channels);
-    m_hintLabel->setGeometry(
-        hintLabelRect(size(), B, QRect(kHintLeft, kHintTop, kHintWidth, kHintHeight)));
+    m_hintLabel->setGeometry(hintLabelRect(size(), B, QRect(kHintLeft, kHintTop, kHintWidth, kHintHeight)));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -298,8 +308,8 @@ void MainWindow::trayEvent(int kind) {
     setPinned(true);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     // The normal placement's size, centred; on a screen too small for it, as much as fits.
-    const QRect restored =
-        screen_placement::frameCentredIn(QSize(kNormalWidth, kNormalHeight), screen_placement::availableArea(this));
+    const QRect restored = screen_placement::frameCentredIn(QSize(kNormalWidth, kNormalHeight),
+                                                            screen_placement::availableArea(this));
     screen_placement::placeFrame(this, restored);
     showNormal();
     raise();
@@ -382,6 +392,8 @@ std::string MainWindow::addressText() const {
 }
 
 void MainWindow::showAddress(const std::string& address) {
+    // What the user is typing is theirs; the request goes on with its own value.
+    if (m_addressEditedByUser && m_addressBox->hasFocus()) return;
     m_addressBox->setText(fromGbk(address));
 }
 
@@ -427,8 +439,9 @@ void MainWindow::showAbout() {
                              .arg(QString::fromStdString(m_endpoints.makerHomePage()),
                                   QString::fromStdString(m_endpoints.catalogueBase + "/search.asp"),
                                   QString::fromStdString(m_endpoints.catalogueBase + "/"));
-    MessageBox::show(this, {QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok},
-                     QStringLiteral("关于软件"));
+    // Nobody waits for the answer; a second 关于软件 brings this box to the front.
+    MessageBox::ask(this, {QMessageBox::Information, QStringLiteral("信息"), note, QMessageBox::Ok},
+                    QStringLiteral("关于软件"));
 }
 
 void MainWindow::showInstructions() {
@@ -439,8 +452,8 @@ void MainWindow::showInstructions() {
         " - 你只需把上述类型的网址复制进来，点击【播放】即可直接在线观看电影而不需再苦逼地等待下载！\r\n"
         "- 已经下载到本地的BT种子文件,拖动BT种子文件到播放器地址栏里内即可播放！:)");
     // No title of its own: the box carries the program's name, as the desktop's default.
-    MessageBox::show(this, {QMessageBox::NoIcon, QStringLiteral("Tavoli影视盒"), text, QMessageBox::Ok},
-                     QStringLiteral("使用说明"));
+    MessageBox::ask(this, {QMessageBox::NoIcon, QStringLiteral("Tavoli影视盒"), text, QMessageBox::Ok},
+                    QStringLiteral("使用说明"));
 }
 
 void MainWindow::closeProgram() {

@@ -1,12 +1,13 @@
 #pragma once
-#include <QDeadlineTimer>
+#include <QCoro/QCoroTask>
 #include <QUrl>
 #include <QWidget>
 #include <utility>
 #include <vector>
 
-#include "app/session/main_view.h"
 #include "app/config/endpoints.h"
+#include "app/session/main_view.h"
+#include "web/lifeline.h"
 
 class QAction;
 class QComboBox;
@@ -59,7 +60,7 @@ public:
     void openToTheUser();
     // Waits (at most limitMs) until the window is on screen and the window manager has
     // stopped changing its size, so that what plays next is placed for the size it keeps.
-    void waitUntilLaidOut(int limitMs = 2000);
+    QCoro::Task<> untilLaidOut(int limitMs = 2000);
 
     // Always-on-top without the window disappearing, as the pin, the film search and the
     // tray restore switch it.
@@ -84,6 +85,8 @@ public:
     void holdNavigations() override;
     void releaseNavigations() override;
     std::string addressText() const override;
+    // Leaves the box alone while the user is editing it: it has the focus and was edited
+    // since it was last written.
     void showAddress(const std::string& address) override;
     void showPlaylist() override;
     void clearPlaylist() override;
@@ -144,6 +147,9 @@ private:
     // the outer size kNormalWidth × kNormalHeight, as far as the screen has room, while the window
     // manager frames it; later it is only kept within the screen.
     bool m_normalOuterStarted = false;
+    bool m_addressEditedByUser = false;  // 地址 typed in since the program last wrote it
+    QString m_addressTypedByUser;        // what the user's last edit left in 地址
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace shell

@@ -3,11 +3,13 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
+#include "app/shell/window_wait.h"
 #include "catalogue/history_window/history_window.h"
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/qt_text/qt_text.h"
@@ -38,6 +40,8 @@ PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSes
 
 PlayController::~PlayController() {
     if (m_prompt) delete m_prompt.data();
+    // The window replays through this controller: it goes first.
+    if (m_historyWindow) delete m_historyWindow.data();
 }
 
 void PlayController::playAddressBox() {
@@ -50,11 +54,35 @@ void PlayController::switchPlayerMode() {
 }
 
 void PlayController::openHistoryWindow() {
-    HistoryWindow window(
-        m_history, [this](const std::string& address) { m_session.request(PlayRequest::rules(address)); },
-        m_view.dialogParent());
-    window.exec();
+    if (m_historyWindow) {
+        raiseOpenWindow(m_historyWindow);
+        return;
+    }
+    showHistoryWindow();
+}
+
+QCoro::Task<> PlayController::showHistoryWindow() {
+    const auto alive = m_lifeline.watch();
+    auto* window = new HistoryWindow(
+        m_history, [this](const std::string& address) { replay(address); }, m_view.dialogParent());
+    connect(window, &QDialog::finished, window, &QObject::deleteLater);
+    m_historyWindow = window;
+    window->open();
+    co_await untilFinished(window, QDialog::Rejected);
+    if (!alive) co_return;
     m_session.parkSideBrowser();
+}
+
+void PlayController::replay(const std::string& address) {
+    // The address box, the play, then the window closes: the play is queued now and runs from
+    // the loop, so the window closes at once and never waits for it.
+    m_view.showAddress(address);
+    m_session.enqueue({PlayRequest::rules(address)});
+    QTimer::singleShot(0, &m_session, &PlayerSession::runWaiting);
+}
+
+history_window::HistoryWindow* PlayController::historyWindow() const {
+    return static_cast<HistoryWindow*>(m_historyWindow.data());
 }
 
 CopyPrompt* PlayController::copyPrompt() const {

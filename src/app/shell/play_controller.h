@@ -4,6 +4,7 @@
 // history window replays one. Each becomes a request to the player session. Also here:
 // 地址 takes the clipboard text when it gets the focus, and the clipboard watch.
 #include <QCoro/QCoroTask>
+#include <QDialog>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -22,6 +23,9 @@ class MainView;
 }
 namespace session {
 class PlayerSession;
+}
+namespace history_window {
+class HistoryWindow;
 }
 
 class QLineEdit;
@@ -49,20 +53,25 @@ public:
                    history::HistoryStore& history, std::unique_ptr<clipboard::ClipboardSource> clipboard);
     ~PlayController() override;
 
-    void playAddressBox();     // 播放 or Enter in 地址
-    void switchPlayerMode();   // CMp模式
-    void openHistoryWindow();  // 播放列表按钮
+    void playAddressBox();    // 播放 or Enter in 地址
+    void switchPlayerMode();  // CMp模式
+    // 播放列表按钮: the history window opens window-modal, or comes to the front when it is open.
+    void openHistoryWindow();
     void setClipboardWatch(bool on);
 
     ClipboardWatch& clipboardWatch() { return *m_watch; }
     // The copy prompt while it is open, otherwise null.
     CopyPrompt* copyPrompt() const;
+    // The history window while it is open, otherwise null.
+    history_window::HistoryWindow* historyWindow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCoro::Task<> takeClipboardIntoAddressBox();
+    QCoro::Task<> showHistoryWindow();
+    void replay(const std::string& address);
     void offerToPlay();
     void playFromPrompt();
 
@@ -72,6 +81,7 @@ private:
     history::HistoryStore& m_history;
     ClipboardWatch* m_watch;
     QPointer<CopyPrompt> m_prompt;
+    QPointer<QDialog> m_historyWindow;  // the history window while it is open
     web::Lifeline m_lifeline;
 };
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QWebEngineView>
 
+#include "app/logging/logging.h"
+#include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
 #include "app/shell/dialogs.h"
-#include "app/logging/logging.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
-#include "app/session/player_session.h"
 #include "app/shell/quitting.h"
 #include "app/shell/starting_window.h"
 #include "app/shell/torrent_controller.h"
@@ -26,8 +26,8 @@
 
 using history::DefaultHistoryPath;
 using qt_text::fromGbk;
-using session::PlayRequest;
 using session::PlayerSession;
+using session::PlayRequest;
 using skin::applySkin;
 using update::FindNewerVersion;
 using update::UpdateQuestionText;
@@ -69,48 +69,66 @@ void Program::connectUnits() {
 }
 
 void Program::startUp() {
-    runStartUpSteps();
+    runStartUp();
+}
+
+QCoro::Task<> Program::runStartUp() {
+    const auto alive = m_lifeline.watch();
+    co_await runStartUpSteps();
+    if (!alive) co_return;
     endStartUpSteps();
-    m_session->open();
+    if (!Quitting::underway()) m_session->open();
 }
 
 void Program::start() {
-    start(StartingWindow::showNow());
+    auto starting = std::make_unique<StartingWindow>();
+    starting->show();
+    start(std::move(starting));
 }
 
 void Program::start(std::unique_ptr<StartingWindow> starting) {
+    runStart(std::move(starting));
+}
+
+QCoro::Task<> Program::runStart(std::unique_ptr<StartingWindow> starting) {
+    const auto alive = m_lifeline.watch();
     m_starting = std::move(starting);
     connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
-    runStartUpSteps();
+    co_await runStartUpSteps();
+    if (!alive) co_return;
     endStartUpSteps();
     // The main window shows before the starting window goes, so the program always has one;
     // what waited plays once the window manager has given the window its maximised size.
-    if (!Quitting::underway()) {
-        m_window->openToTheUser();
-        m_window->waitUntilLaidOut();
-    }
+    if (Quitting::underway()) co_return;
+    m_window->openToTheUser();
+    co_await m_window->untilLaidOut();
+    if (!alive || Quitting::underway()) co_return;
     m_starting->finish();
     m_starting.reset();
     m_session->open();
+    emit started();
 }
 
 void Program::openWithoutStartUp() {
     m_session->open();
 }
 
-void Program::runStartUpSteps() {
+QCoro::Task<> Program::runStartUpSteps() {
+    const auto alive = m_lifeline.watch();
     // What is asked meanwhile (a later start, the command line) waits for the end.
     m_session->close();
     m_window->setStarting(true);
     // 1 and 10: the update check keeps its own regex object for the length of the check.
     m_window->acceptDroppedFiles();    // 2: dropped torrent files
     m_play->setClipboardWatch(false);  // 3: the clipboard watch starts off
-    desktop::writeDesktopLauncher();  // 4: failures are ignored
+    desktop::writeDesktopLauncher();   // 4: failures are ignored
     m_window->showTrayIcon();          // 5
     applySkin(m_window.get());         // 6
-    runUpdateCheck();                  // 7
+    co_await runUpdateCheck();         // 7
+    // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
+    if (!alive || Quitting::underway()) co_return;
     m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
-    m_session->runNow(PlayRequest::startPageCheck());                                          // 9
+    co_await m_session->runNow(PlayRequest::startPageCheck());      // 9
 }
 
 void Program::endStartUpSteps() {
@@ -128,15 +146,19 @@ void Program::reportReadyIfDone() {
     }
 }
 
-void Program::runUpdateCheck() {
-    const std::string page = web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
+QCoro::Task<> Program::runUpdateCheck() {
+    const auto alive = m_lifeline.watch();
+    const std::string page = co_await web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
+    if (!alive) co_return;
     const auto version = FindNewerVersion(page);
-    if (!version) return;
+    if (!version) co_return;
     const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),
                                        fromGbk(UpdateQuestionText(*version)),
                                        QMessageBox::Ok | QMessageBox::Cancel};
-    if (MessageBox::show(m_window.get(), question, QStringLiteral("升级吗")) == QMessageBox::Ok)
-        m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
+    const QMessageBox::StandardButton answer =
+        co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));
+    if (!alive || Quitting::underway()) co_return;
+    if (answer == QMessageBox::Ok) co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }
 
 }  // namespace shell

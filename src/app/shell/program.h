@@ -2,13 +2,17 @@
 // The whole program for one run: the watch history, the main window, the player session
 // and the controllers, connected to one another. main() creates one from the endpoints it
 // has read; tests create one from their own.
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <memory>
 
-#include "catalogue/history/history_store.h"
 #include "app/config/endpoints.h"
+#include "catalogue/history/history_store.h"
+#include "web/lifeline.h"
 
-namespace session { class PlayerSession; }
+namespace session {
+class PlayerSession;
+}
 
 namespace shell {
 
@@ -24,12 +28,14 @@ public:
     explicit Program(config::Endpoints endpoints);
     ~Program() override;
 
-    // The start-up sequence; runs once, before the user can act. Requests asked for
-    // meanwhile wait in the player session's queue and run when it has finished.
+    // The start-up sequence; runs once, before the user can act, and returns at its first wait
+    // (startUpFinished tells its end). Requests asked for meanwhile wait in the player
+    // session's queue and run when it has finished.
     void startUp();
-    // The program's start as the user meets it: a small starting window (the one given, or a
-    // new one) shows and takes nothing but its close box; the start-up sequence runs; then
-    // the main window opens maximised, and once it is laid out the requests that waited run.
+    // The program's start as the user meets it: a small starting window (the one given, already
+    // on screen, or a new one) shows and takes nothing but its close box; the start-up sequence
+    // runs; then the main window opens maximised, and once it is laid out the requests that
+    // waited run (started() then). Returns at the first wait.
     void start();
     void start(std::unique_ptr<StartingWindow> starting);
     // For tests that bring their own pages instead of running start-up: the session takes
@@ -48,14 +54,19 @@ public:
 
 signals:
     void startUpFinished();
+    // start() has opened the main window to the user and let waiting requests run.
+    void started();
     // Start-up has finished and the player and content browsers have loaded.
     void ready();
 
 private:
     void connectUnits();
-    void runStartUpSteps();
+    QCoro::Task<> runStartUp();
+    QCoro::Task<> runStart(std::unique_ptr<StartingWindow> starting);
+    // Skips what is left once the program is going (destroyed or quitting).
+    QCoro::Task<> runStartUpSteps();
     void endStartUpSteps();
-    void runUpdateCheck();
+    QCoro::Task<> runUpdateCheck();
     void reportReadyIfDone();
 
     const config::Endpoints m_endpoints;
@@ -69,6 +80,7 @@ private:
     int m_browsersLoaded = 0;
     bool m_startUpDone = false;
     bool m_readyReported = false;
+    web::Lifeline m_lifeline;
 };
 
 }  // namespace shell

@@ -1,18 +1,18 @@
 #include "app/shell/starting_window.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QIcon>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "page/skin/skin.h"
 
 using skin::applySkin;
+using skin::loadProgramResources;
 
 namespace shell {
 
@@ -35,6 +35,7 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(text);
     layout->addWidget(busy);
 
+    loadProgramResources();  // the icon and the skin are compiled in
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128})
         icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
@@ -48,15 +49,6 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     applySkin(this);
 }
 
-std::unique_ptr<StartingWindow> StartingWindow::showNow() {
-    auto window = std::make_unique<StartingWindow>();
-    window->show();
-    // Hands the window to the display now: what follows runs without an event loop for a
-    // while. Sockets wait: a later start's message is not to be read before it can be taken.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::ExcludeUserInputEvents);
-    return window;
-}
-
 void StartingWindow::finish() {
     m_finished = true;
     close();
@@ -65,6 +57,14 @@ void StartingWindow::finish() {
 void StartingWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!m_finished) emit closedByUser();
+}
+
+void StartingWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_firstFrameShown) return;
+    m_firstFrameShown = true;
+    // The frame goes to the display once painting returns; what waits for it runs after that.
+    QTimer::singleShot(0, this, &StartingWindow::firstFrameDone);
 }
 
 }  // namespace shell

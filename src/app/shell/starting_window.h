@@ -2,9 +2,9 @@
 // What the user sees while the program starts: a small skinned window with the program's name,
 // a busy bar and a busy pointer, shown within a moment of the start, whatever the sites do.
 // Nothing in it starts anything; its close box ends the program. The main window opens only
-// once start-up has finished, usable from its first frame.
+// once start-up has finished, usable from its first frame. It needs nothing of the program but
+// its compiled-in skin, so main() can put it on screen before anything slow is made.
 #include <QWidget>
-#include <memory>
 
 namespace shell {
 
@@ -12,8 +12,7 @@ class StartingWindow : public QWidget {
     Q_OBJECT
 public:
     explicit StartingWindow(QWidget* parent = nullptr);
-    // Made and put on screen at once, before anything slow (the browsers) is made.
-    static std::unique_ptr<StartingWindow> showNow();
+    bool firstFrameShown() const { return m_firstFrameShown; }
 
     // Start-up has finished: the window goes without ending the program.
     void finish();
@@ -21,12 +20,16 @@ public:
 signals:
     // The user closed the window while the program was starting.
     void closedByUser();
+    // Its first frame has been painted and handed to the display; emitted from the event loop.
+    void firstFrameDone();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool m_finished = false;
+    bool m_firstFrameShown = false;
 };
 
 }  // namespace shell

@@ -2,19 +2,18 @@
 
 #include <QFile>
 
-#include "app/shell/dialogs.h"
 #include "app/session/main_view.h"
 #include "app/session/player_session.h"
+#include "app/shell/dialogs.h"
 #include "platform/qt_text/qt_text.h"
 #include "platform/torrent/torrent_reader.h"
 #include "web/encoding.h"
 
 using qt_text::fromGbk;
-using qt_text::toGbk;
 using session::AddressView;
-using session::PlayRequest;
 using session::PlayerSession;
 using session::PlaylistView;
+using session::PlayRequest;
 using session::WindowView;
 using torrent::ReadTorrentFile;
 
@@ -48,15 +47,16 @@ TorrentController::TorrentController(PlaylistView& playlist, AddressView& addres
     : m_playlist(playlist), m_address(address), m_window(window), m_session(session) {}
 
 void TorrentController::chooseAndPlay() {
-    m_playlist.showPlaylist();
-    m_playlist.clearPlaylist();
-    const QString path = FileDialog::openFile(m_window.dialogParent(), QString::fromUtf8(kFileFilter),
-                                              QStringLiteral("通用对话框1"));
-    if (path.isEmpty()) return;
-    m_session.request(playRequest(path));
+    chooseFileAndPlay();
 }
 
-void TorrentController::playTorrentFile(const QString& path) {
+QCoro::Task<> TorrentController::chooseFileAndPlay() {
+    const auto alive = m_lifeline.watch();
+    m_playlist.showPlaylist();
+    m_playlist.clearPlaylist();
+    const QString path = co_await FileDialog::chooseFile(
+        m_window.dialogParent(), QString::fromUtf8(kFileFilter), QStringLiteral("通用对话框1"));
+    if (!alive || path.isEmpty()) co_return;
     m_session.request(playRequest(path));
 }
 
@@ -73,7 +73,6 @@ PlayRequest TorrentController::playRequest(const QString& path) {
 }
 
 void TorrentController::fileDropped(const QString& path) {
-    m_droppedFilePath = toGbk(path);
     if (path.isEmpty()) return;
     if (!importFile(path)) return;
     // Not submitted: the user plays it with the Play button or one file from the playlist.
@@ -92,10 +91,11 @@ void TorrentController::playFile(int fileIndex) {
 bool TorrentController::importFile(const QString& path) {
     m_torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
     if (!m_torrent.infoHash.empty()) return true;
-    MessageBox::show(m_window.dialogParent(),
-                     {QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
-                      QString::fromUtf8(kInvalidFileText), QMessageBox::Ok},
-                     QStringLiteral("种子错误"));
+    // Shown without waiting for it: the request that imported the file ends here.
+    MessageBox::ask(m_window.dialogParent(),
+                    {QMessageBox::Critical, QString::fromUtf8(kErrorTitle),
+                     QString::fromUtf8(kInvalidFileText), QMessageBox::Ok},
+                    QStringLiteral("种子错误"));
     return false;
 }
 

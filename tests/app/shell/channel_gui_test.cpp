@@ -120,7 +120,7 @@ private slots:
 
         bool seen = false, pinnedWhileOpen = true;
         QString captionWhileOpen, monitorWhileOpen;
-        // The film list runs its own event loop inside the click; act from within it.
+        // The film list opens window-modal and the click returns at once; act once it is there.
         auto filmList = [] { return qobject_cast<FilmListWindow*>(QApplication::activeModalWidget()); };
         testsupport::whenReady(
             this, [&] { return filmList() != nullptr; },
@@ -133,7 +133,10 @@ private slots:
                 films->reject();
             });
         QTest::mouseClick(m_window->filmButton(), Qt::LeftButton);
-        QVERIFY(seen);
+        QTRY_VERIFY(seen);
+        // What follows the window runs once it has closed.
+        QTRY_VERIFY(!m_program->channels().filmListWindow());
+        QTRY_VERIFY(!m_window->sideBrowser()->isVisible());
         QVERIFY(!pinnedWhileOpen);
         QCOMPARE(captionWhileOpen, QStringLiteral("置顶关"));
         QCOMPARE(monitorWhileOpen, QStringLiteral("监控开"));

@@ -118,6 +118,7 @@ private slots:
                 testdesktop::clickOnScreen(cancel->mapToGlobal(cancel->rect().center()));
             });
         m_program->start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
 
         QCOMPARE(title, QStringLiteral("升级吗"));
         buttons.sort();

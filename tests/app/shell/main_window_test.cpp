@@ -2,15 +2,17 @@
 // start-up and the way out.
 #include <QApplication>
 #include <QComboBox>
-#include <QStyle>
-#include <QStyleOptionComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,12 +22,17 @@
 #include <functional>
 #include <memory>
 
+#include "app/shell/channel_controller.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
+#include "app/shell/play_controller.h"
 #include "app/shell/program.h"
+#include "catalogue/film_list/film_list_window.h"
+#include "catalogue/history_window/history_window.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/x_desktop.h"
 #include "web/fetch_hooks.h"
 
 using shell::MainWindow;
@@ -187,12 +194,23 @@ private slots:
             QRect channels;
         };
         const Expected sizes[] = {
-            {{1000, 600}, {-1, -1, 988, 518}, {10, 519, 974, 20}, {10, 540, 376, 26},
-             {400, 470, 540, 611, 682, 752, 823}, 61, {893, 543, 88, 26}},
-            {{700, 500}, {-1, -1, 688, 418}, {10, 419, 674, 20}, {10, 440, 263, 26},
-             {280, 329, 378, 427, 477, 526, 576}, 42, {625, 443, 88, 26}},
+            {{1000, 600},
+             {-1, -1, 988, 518},
+             {10, 519, 974, 20},
+             {10, 540, 376, 26},
+             {400, 470, 540, 611, 682, 752, 823},
+             61,
+             {893, 543, 88, 26}},
+            {{700, 500},
+             {-1, -1, 688, 418},
+             {10, 419, 674, 20},
+             {10, 440, 263, 26},
+             {280, 329, 378, 427, 477, 526, 576},
+             42,
+             {625, 443, 88, 26}},
         };
-        const char* const buttons[] = {"播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮"};
+        const char* const buttons[] = {"播放", "CMp模式",      "电影",        "BT",
+                                       "监控", "按钮文件关联", "播放列表按钮"};
         openWindow();
         m_window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -206,8 +224,9 @@ private slots:
                          return false;
                      }),
                      qPrintable(size));
-            QVERIFY2(QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
-                     qPrintable(size));
+            QVERIFY2(
+                QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
+                qPrintable(size));
             QCOMPARE(unit<QComboBox>("组合框1")->geometry(), e.playlist);
             QCOMPARE(unit<QLineEdit>("地址")->geometry(), e.address);
             int rightOfPrevious = e.address.right();
@@ -248,10 +267,12 @@ private slots:
             option.initFrom(channels);
             option.currentText = channels->currentText();
             const QRect field = channels->style()->subControlRect(QStyle::CC_ComboBox, &option,
-                                                                   QStyle::SC_ComboBoxEditField, channels);
+                                                                  QStyle::SC_ComboBoxEditField, channels);
             const int textWidth = channels->fontMetrics().horizontalAdvance(channels->itemText(i));
-            QVERIFY2(textWidth <= field.width(),
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(channels->itemText(i)).arg(textWidth).arg(field.width())));
+            QVERIFY2(textWidth <= field.width(), qPrintable(QStringLiteral("%1: %2 > %3")
+                                                                .arg(channels->itemText(i))
+                                                                .arg(textWidth)
+                                                                .arg(field.width())));
         }
         // Wholly inside the window.
         QVERIFY(m_window->rect().contains(channels->geometry()));
@@ -269,8 +290,8 @@ private slots:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联", "播放列表按钮",
-                                     "组合框2"}));
+        QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联",
+                                     "播放列表按钮", "组合框2"}));
         m_window->addressBox()->setFocus();
         QTest::keyClick(m_window->addressBox(), Qt::Key_Backtab);
         QWidget* before = QApplication::focusWidget();
@@ -350,10 +371,10 @@ private slots:
         MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
         bool finished = false;
         connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
-        // The check runs inside startUp(): the question, if any, has been answered when it returns.
+        // The question, if any, has been answered when start-up has finished.
         m_program->startUp();
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
         m_site.setUpdateVersion("2.9");
-        QVERIFY(finished);
         const auto asked = MessageBox::lastAnswered();
         QCOMPARE(asked.has_value(), asks);
         if (asks) {
@@ -365,6 +386,65 @@ private slots:
             QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
         else
             QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
+    }
+
+    // One box or window of each kind: asking again for one that is open brings that one to the
+    // front, and no second one opens.
+    void askingAgainRaisesTheOneOpen_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("关于软件") << "关于软件";
+        QTest::newRow("使用说明") << "使用说明";
+        QTest::newRow("film list") << "film list";
+        QTest::newRow("history window") << "history window";
+    }
+    void askingAgainRaisesTheOneOpen() {
+        QFETCH(QString, kind);
+        openWindow();
+        m_program->history().open(QDir(m_home.path()).filePath(QStringLiteral("bflb.edb")).toStdString());
+        m_program->openWithoutStartUp();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        std::function<void()> ask;
+        std::function<bool(QWidget*)> ofTheKind;
+        if (kind == QStringLiteral("film list")) {
+            ask = [this] { m_program->channels().searchFilms(); };
+            ofTheKind = [](QWidget* w) { return qobject_cast<film_list::FilmListWindow*>(w) != nullptr; };
+        } else if (kind == QStringLiteral("history window")) {
+            ask = [this] { m_program->play().openHistoryWindow(); };
+            ofTheKind = [](QWidget* w) { return qobject_cast<history_window::HistoryWindow*>(w) != nullptr; };
+        } else {
+            QAction* entry = nullptr;
+            for (QAction* action : m_window->trayMenu()->actions())
+                if (action->text() == kind) entry = action;
+            QVERIFY(entry);
+            ask = [entry] { entry->trigger(); };
+            ofTheKind = [kind](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->objectName() == kind;
+            };
+        }
+        auto open = [&ofTheKind] {
+            QList<QWidget*> shown;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && ofTheKind(w)) shown << w;
+            return shown;
+        };
+
+        ask();
+        QTRY_COMPARE(open().size(), 1);
+        QPointer<QWidget> first = open().first();
+        QTRY_VERIFY(testdesktop::isActiveWindow(first));
+        // Another program's window comes in front; then the same thing is asked again.
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QTRY_VERIFY(testdesktop::isActiveWindow(&other));
+        ask();
+        QTRY_VERIFY(testdesktop::isActiveWindow(first));
+        QCOMPARE(open(), QList<QWidget*>{first.data()});
+        first->close();
+        QTRY_VERIFY(open().isEmpty());
     }
 
     void closingFromTheTrayMenuEndsWithCodeZero() {

@@ -15,9 +15,11 @@
 #include <functional>
 
 #include "app/session/player_session.h"
+#include "app/shell/channel_controller.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/play_controller.h"
 #include "app/shell/torrent_controller.h"
+#include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history_window/history_window.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
@@ -51,8 +53,14 @@ private slots:
     void init();
     void laterPlayWaitsForTheRunningOne_data();
     void laterPlayWaitsForTheRunningOne();
+    void playGoesOnBehindAnOpenWindow_data();
+    void playGoesOnBehindAnOpenWindow();
+    void replayClosesItsWindowBeforeItPlays();
+    void typingDuringTheQueueIsKept();
 
 private:
+    // The player page starts loading again, slowly: the next play has to wait for it.
+    void makePlayerPageSlow();
     PlayerSession& session() { return m.program->session(); }
     Lines newHistory() {
         Lines all = m.historyLines();
@@ -163,6 +171,95 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
     QCOMPARE(newHistory(), recorded);
     QCOMPARE(m.window->addressBox()->text().toStdString(), submitted.back());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);
+}
+
+void PlayQueueTest::makePlayerPageSlow() {
+    m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
+    QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
+    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QVERIFY(started.wait(10000));
+}
+
+void PlayQueueTest::playGoesOnBehindAnOpenWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("film list") << "film list";
+    QTest::newRow("history window") << "history window";
+}
+
+// A window opened while a play waits for the player page and left open: the play is submitted
+// and recorded while the window is still on screen.
+void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
+    QFETCH(QString, window);
+    const bool filmList = window == QStringLiteral("film list");
+    QPushButton* opener = filmList ? m.window->filmButton() : m.window->historyButton();
+    auto openWindow = [this, filmList]() -> QDialog* {
+        if (filmList) return m.program->channels().filmListWindow();
+        return m.program->play().historyWindow();
+    };
+    makePlayerPageSlow();
+    testsupport::whenReady(
+        this, [this] { return session().busy(); }, [opener] { QTest::mouseClick(opener, Qt::LeftButton); });
+    m.window->addressBox()->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{kFirst}, 20000);
+    QVERIFY(openWindow() && openWindow()->isVisible());
+    QCOMPARE(newHistory(), Lines{"first.rmvb | " + kFirst});
+    openWindow()->close();
+    QTRY_VERIFY(!openWindow());
+}
+
+// A replay from the history window puts its play into the queue and the window closes at once,
+// before the slow player page has taken the submission; the play is then submitted and recorded.
+void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
+    makePlayerPageSlow();
+    bool closedBeforeTheSubmission = false;
+    testsupport::whenReady(
+        this, [this] { return m.program->play().historyWindow() != nullptr; },
+        [this, &closedBeforeTheSubmission] {
+            HistoryWindow* window = m.program->play().historyWindow();
+            connect(window, &QDialog::finished, this, [this, &closedBeforeTheSubmission] {
+                closedBeforeTheSubmission = m.site.submissions().empty();
+            });
+            QTreeWidget* list = window->historyList();
+            QTreeWidgetItem* row = list->topLevelItem(0);
+            QCOMPARE(row->text(1), QString::fromStdString(kOld));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+        });
+    QTest::mouseClick(m.window->historyButton(), Qt::LeftButton);
+
+    QTRY_VERIFY(!m.program->play().historyWindow());
+    QVERIFY(closedBeforeTheSubmission);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{kOld}, 20000);
+    QTRY_COMPARE(newHistory(), Lines{"old.rmvb | " + kOld});
+}
+
+// What the user types into 地址 while the queue runs stays theirs: the queued play goes on with
+// its own address, the box keeps the typed text, and Enter queues exactly that text.
+void PlayQueueTest::typingDuringTheQueueIsKept() {
+    const QString typed = QStringLiteral("http://h/typed.rmvb");
+    QLineEdit* box = m.window->addressBox();
+    m.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m.window));
+    makePlayerPageSlow();
+    testsupport::whenReady(
+        this, [this] { return session().busy(); },
+        [this, box, typed] {
+            // A second play waits behind the first; meanwhile the user types an address of their own.
+            session().request(session::PlayRequest::rules(kCopied));
+            box->setFocus(Qt::MouseFocusReason);
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+        });
+    box->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), (Lines{kFirst, kCopied}), 20000);
+    QTRY_VERIFY(!session().busy());
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(newHistory(), (Lines{"first.rmvb | " + kFirst, "copied.rmvb | " + kCopied}));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), (Lines{kFirst, kCopied, typed.toStdString()}), 20000);
 }
 
 TAVOLI_GUI_TEST_MAIN(PlayQueueTest)

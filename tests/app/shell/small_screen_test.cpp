@@ -80,8 +80,8 @@ private:
                                      (wanted ? QStringLiteral(" or not the frame wanted") : QString())));
     }
 
-    // Opens a modal window through the button that opens it, checks its frame from inside its
-    // event loop and closes it again.
+    // Opens a modal window through the button that opens it, checks its frame once it is on
+    // screen and closes it again.
     template <typename T>
     void verifyModalWindowWithinScreen(QPushButton* opener) {
         QRect frame;
@@ -97,9 +97,8 @@ private:
                 shown->close();
             });
         QTest::mouseClick(opener, Qt::LeftButton);
-        QVERIFY(frame.isValid());
-        QVERIFY2(available().contains(frame),
-                 qPrintable(describe(frame) + " not within " + describe(available())));
+        QTRY_VERIFY(frame.isValid());
+        QVERIFY2(available().contains(frame), qPrintable(describe(frame) + " not within " + describe(available())));
     }
 
 private slots:

@@ -48,7 +48,7 @@ void StartPageTest::unreachablePlayerPageStillStarts() {
     QVERIFY(loaded.wait(20000));
     QSignalSpy finished(m.program.get(), &Program::startUpFinished);
     m.program->startUp();
-    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, 20000);
 }
 

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -15,9 +16,10 @@
 #include <memory>
 
 #include "app/cli/command_line.h"
+#include "app/session/player_session.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/open_controller.h"
-#include "app/session/player_session.h"
 #include "app/shell/program.h"
 #include "app/shell/starting_window.h"
 #include "catalogue/history/history_store.h"
@@ -106,7 +108,9 @@ private slots:
                 handedOver = m_opener->openHandedOver(
                     cli::encodeRequests({{cli::OpenKind::PlayAddress, QString::fromStdString(kMagnet)}}));
             });
+        QSignalSpy finished(m_program.get(), &Program::startUpFinished);
         m_program->start();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, kArrival);
 
         QVERIFY(handedOver);
         QCOMPARE(shownBeforeTheEnd, 0);
@@ -130,6 +134,34 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), (Lines{kMagnet, "http://h/clicked.rmvb"}), kArrival);
         QCOMPARE(fromTheCommandLine, window().playerBrowser()->geometry());
         QCOMPARE(fromTheCommandLine, submittedPlacement());
+    }
+
+    // The starting window's close box ends the run while the update question is open: the loop
+    // ends with 0, and answering the question afterwards opens no main window and runs nothing.
+    void closeBoxQuitsWithTheUpdateQuestionOpen() {
+        m_site.setUpdateVersion("3.0");
+        makeProgram(testsupport::endpointsOf(m_site));
+        QSignalSpy finished(m_program.get(), &Program::startUpFinished);
+        testsupport::whenReady(
+            this, [] { return shell::MessageBox::openBox(QStringLiteral("升级吗")) != nullptr; },
+            [this] { m_program->startingWindow()->close(); });
+        QTimer guard;  // a failing run still ends
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        guard.start(90000);
+        QTimer::singleShot(0, m_program.get(), [this] { m_program->start(); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+
+        QMessageBox* question = shell::MessageBox::openBox(QStringLiteral("升级吗"));
+        QVERIFY(question);
+        question->button(QMessageBox::Cancel)->click();
+        QTRY_VERIFY(!shell::MessageBox::openBox(QStringLiteral("升级吗")));
+        QTRY_COMPARE(finished.count(), 1);  // start-up ran to its end, skipping what was left
+        QTest::qWait(300);                  // what would follow it has had its turn
+        QVERIFY(!window().isVisible());
+        QVERIFY(!m_program->session().isOpen());
+        m_site.setUpdateVersion("2.9");
+        web::allowFetchesAgain();
     }
 
     // The maker's site takes the connection and never answers. A window is on screen within 2 s

@@ -192,10 +192,10 @@ private slots:
                 shown = openWindow();
                 doubleClickRow(*shown, 0);
             });
-        // The window runs its own event loop inside the click; the click returns once it has closed.
+        // The window opens window-modal and the click returns at once.
         QTest::mouseClick(main.historyButton(), Qt::LeftButton);
-        QVERIFY(!shown);  // destroyed: it has closed
-        QCOMPARE(main.addressBox()->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
+        QTRY_VERIFY(!shown);  // destroyed: it has closed
+        QTRY_COMPARE(main.addressBox()->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
         QVERIFY(!main.sideBrowser()->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(site.submissions(), std::vector<std::string>{"http://127.0.0.1/a.mp4"},
                                   20000);

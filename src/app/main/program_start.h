@@ -1,0 +1,47 @@
+#pragma once
+// What main() starts once the starting window's first frame is on screen, from the running
+// loop: the fonts, Qt's translations, the resources, the settings file, the browsers and the
+// program, and its start-up. A later start that hands over before the program exists is taken
+// at once and played with the rest once the program is there.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <memory>
+
+#include "app/cli/command_line.h"
+
+namespace single_instance {
+class SingleInstance;
+}
+
+namespace shell {
+class OpenController;
+class Program;
+class StartingWindow;
+}  // namespace shell
+
+namespace app_main {
+
+class ProgramStart : public QObject {
+    Q_OBJECT
+public:
+    // Takes the instance's hand-overs from now on; requests are the command line's own.
+    ProgramStart(single_instance::SingleInstance& instance, QList<cli::OpenRequest> requests);
+    ~ProgramStart() override;
+
+    // Makes the program and starts it in the starting window already on screen.
+    void makeProgram(std::unique_ptr<shell::StartingWindow> starting);
+    // At the end of the run: plays taken but not played are kept in the history, which closes.
+    void finish();
+
+private:
+    bool takeHandedOver(const QByteArray& message);
+
+    single_instance::SingleInstance& m_instance;
+    const QList<cli::OpenRequest> m_requests;
+    QList<QByteArray> m_handedOverEarly;  // taken before the program existed
+    std::unique_ptr<shell::Program> m_program;
+    std::unique_ptr<shell::OpenController> m_opener;
+};
+
+}  // namespace app_main
