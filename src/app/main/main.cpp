@@ -17,6 +17,7 @@
 #include "app/config/endpoints.h"
 #include "page/skin/skin.h"
 #include "platform/desktop/font_substitutions.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "platform/qt_text/qt_text.h"
 #include "platform/desktop/qt_translations.h"
 #include "platform/desktop/rendering.h"
@@ -93,8 +94,8 @@ int main(int argc, char* argv[]) {
     desktop::installQtChineseTranslations();  // 确定, 取消 and Qt's other texts
     desktop::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
 
-    // Page downloads are synchronous; the windows keep running while they read.
-    web::setEventPump([] { QCoreApplication::processEvents(); });
+    // Page downloads wait in this program's one event loop.
+    fetch_loop::install();
     logging::installLibraryLogHook();
     web::setNoticeHook(showNoticeBox);
     loadProgramResources();
@@ -141,6 +142,5 @@ int main(int argc, char* argv[]) {
         program.session().recordUnplayed();  // taken but not played: kept in the history
         program.history().close();  // first, so nothing after can keep the history from closing
     }
-    web::setEventPump(nullptr);
     return exitCode;
 }

@@ -1,6 +1,8 @@
 #include "app/session/player_session.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 
 #include "app/logging/logging.h"
 #include "app/session/main_view.h"
@@ -263,7 +265,11 @@ bool PlayerSession::clickModeSwitch() {
 
 void PlayerSession::runStartPageCheck() {
     const web::Lifeline::Watch alive = m_lifeline.watch();
-    const std::string page = web::FetchPageText(m_endpoints.playerPage);
+    // TEMPORARY blocking wait, until the request queue awaits its requests: the fetch runs in the
+    // event loop, which runs here until the fetch has answered.
+    web::PendingPage pending = web::FetchPageText(m_endpoints.playerPage);
+    while (!pending.await_ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::string page = pending.await_resume();
     if (!alive) return;
     if (page.find(web::Utf8ToGbk(kStartPageMarker)) != std::string::npos) return;
     clickModeSwitch();

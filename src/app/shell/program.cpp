@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWebEngineView>
@@ -128,7 +129,11 @@ void Program::reportReadyIfDone() {
 }
 
 void Program::runUpdateCheck() {
-    const std::string page = web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
+    // TEMPORARY blocking wait, until the start-up steps are a coroutine: the fetch runs in the
+    // event loop, which runs here until the fetch has answered.
+    web::PendingPage pending = web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
+    while (!pending.await_ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const std::string page = pending.await_resume();
     const auto version = FindNewerVersion(page);
     if (!version) return;
     const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
@@ -64,7 +65,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/.local/share").toUtf8());
         QVERIFY(m_site.start());
-        web::setEventPump([] { QCoreApplication::processEvents(); });
+        fetch_loop::install();
     }
     void cleanupTestCase() {
         closeWindow();
@@ -72,7 +73,6 @@ private slots:
             m_tray.terminate();
             m_tray.waitForFinished(3000);
         }
-        web::setEventPump(nullptr);
     }
     void cleanup() {
         MessageBox::reset();

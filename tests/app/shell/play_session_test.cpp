@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/channel_controller.h"
 #include "app/cli/command_line.h"
 #include "app/shell/open_controller.h"
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    fetch_loop::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
