@@ -69,6 +69,7 @@ void BM_SlicedWaitOnAStalledSite(benchmark::State& state) {
         CURL* easy = curl_easy_init();
         const std::string url = g_stalled->url("/stall");
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROXY, "");  // straight to the site, as the fetch goes
         CURLM* multi = curl_multi_init();
         curl_multi_add_handle(multi, easy);
         QElapsedTimer clock;

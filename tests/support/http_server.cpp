@@ -213,7 +213,8 @@ int closedPort() {
     return port;
 }
 
-SilentSite::SilentSite() : m_socket(boundSocket(m_port)) {
+SilentSite::SilentSite() {
+    m_socket = boundSocket(m_port);
     listen(m_socket, 64);
 }
 
