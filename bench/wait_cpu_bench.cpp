@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     web::setFetchLimits(patient);
     const testsupport::SilentSite stalled;
     g_stalled = &stalled;
+    {
+        // libcurl's and the TLS library's one-time set-up is not the wait's cost.
+        web::PendingPage warmUp = web::FetchPageText(stalled.url("/warm-up"));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
