@@ -8,14 +8,14 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "catalogue/film_list/film_list_window.h"
 #include "catalogue/listing/catalogue_controller.h"
 #include "catalogue/listing/catalogue_state.h"
 #include "catalogue/listing/catalogue_view.h"
-#include "catalogue/film_list/film_list_window.h"
 #include "catalogue/listing/listing_fixtures.h"
 #include "demo_site/demo_site.h"
 #include "page/regex/regex_object.h"
-#include "web/fetch_hooks.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "web/page_fetch.h"
 
 using film_list::FilmListHost;
@@ -35,22 +35,23 @@ class PlainView : public CatalogueView {
 public:
     std::vector<FilmRecord> films;
     std::string mode;
-    std::string fetchPage(const std::string& url) override { return web::FetchPageText(url); }
     void clearFilms() override { films.clear(); }
-    void appendFilms(const std::vector<FilmRecord>& rows) override {
-        films.insert(films.end(), rows.begin(), rows.end());
-    }
-    std::string firstFilmRemark() const override { return films.empty() ? std::string() : films[0].remark; }
-    int currentFilmRow() const override { return -1; }
+    void showFilms(const std::vector<FilmRecord>& rows) override { films = rows; }
     void setPageCount(int) override {}
     std::string pageNumberText() const override { return {}; }
-    std::string modeField() const override { return mode; }
     void setModeField(const std::string& m) override { mode = m; }
     void setPreviousEnabled(bool) override {}
     std::string searchText() const override { return {}; }
     void clearAddresses() override {}
-    void appendAddresses(const std::vector<std::string>&) override {}
+    void showAddresses(const std::vector<std::string>&) override {}
 };
+
+// The page, fetched in the application's loop.
+std::string fetchPage(const std::string& url) {
+    web::PendingPage pending = web::FetchPageText(url);
+    while (!pending.await_ready()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return pending.await_resume();
+}
 
 demo::DemoSite& site() {
     static demo::DemoSite* instance = [] {
@@ -68,9 +69,10 @@ void BM_FillCategoryListing30Films(benchmark::State& state) {
     RegexObject listingRegex, filmPageRegex;
     PlainView view;
     CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
+    const std::string page = catalogue.listingText;
     for (auto _ : state) {
         view.films.clear();
-        controller.FillCategoryListing();
+        controller.ListingPageArrived(controller.ShowStartListing().ticket, page);
         benchmark::DoNotOptimize(view.films.data());
     }
     if (view.films.size() != 30) state.SkipWithError("the page did not give 30 rows");
@@ -90,7 +92,8 @@ void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
     CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
     const CategoryEntry romance = CategoryTable()[2];
     for (auto _ : state) {
-        controller.SelectCategory(romance);
+        const listing::PageRequest request = controller.SelectCategory(romance);
+        controller.ListingPageArrived(request.ticket, fetchPage(request.url));
         if (view.films.size() != 20) state.SkipWithError("the category page did not give 20 rows");
     }
 }
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    web::setEventPump([] { QCoreApplication::processEvents(); });
+    fetch_loop::install();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

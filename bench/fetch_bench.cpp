@@ -1,5 +1,6 @@
-// FetchPageText of a 1 MB page from a loopback server, next to a bare libcurl easy transfer of
-// the same page; the run ends by printing how much slower the fetch is (goal: within 1.2x).
+// FetchPageText of a 1 MB page from a loopback server, waited for in a poll() loop, next to a bare
+// libcurl easy transfer of the same page; the run ends by printing how much slower the fetch is (goal:
+// within 1.2x).
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "support/http_server.h"
+#include "support/poll_loop.h"
 #include "web/page_fetch.h"
 
 namespace {
@@ -28,7 +30,7 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 void BM_FetchPageText(benchmark::State& state) {
     const std::string url = pageUrl();
     for (auto _ : state) {
-        std::string text = web::FetchPageText(url);
+        std::string text = testsupport::pollLoop().wait(web::FetchPageText(url));
         if (text.size() != kPage.size()) state.SkipWithError("short page");
         benchmark::DoNotOptimize(text);
     }
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
 
     // Whichever transfer ran first used to pay for the cold server and sockets; warm both up.
     for (int round = 0; round < 30; ++round) {
-        std::string(web::FetchPageText(pageUrl()));
+        testsupport::pollLoop().wait(web::FetchPageText(pageUrl()));
         std::string text;
         CURL* easy = curl_easy_init();
         curl_easy_setopt(easy, CURLOPT_URL, pageUrl().c_str());

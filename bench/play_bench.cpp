@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <optional>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -33,7 +34,9 @@
 #include "app/shell/program.h"
 #include "demo_site/demo_site.h"
 #include "platform/desktop/rendering.h"
-#include "web/fetch_hooks.h"
+#include "platform/fetch_loop/fetch_loop.h"
+#include "support/http_server.h"
+#include "web/page_fetch.h"
 
 using shell::MainWindow;
 using shell::Program;
@@ -167,7 +170,9 @@ void BM_OneCallSubmission(benchmark::State& state) {
 }
 BENCHMARK(BM_OneCallSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_IdleCpu(benchmark::State& state) {
+// The CPU of the whole program over 10 s of doing nothing; with a fetch waiting on a site that
+// never answers when waiting is set.
+void measureTreeCpu(benchmark::State& state, bool waiting) {
     Bench& program = *g_program;
     // Argument 0 stops the clipboard poll, to tell its share from the browsers'.
     const bool polling = state.range(0) != 0;
@@ -176,6 +181,9 @@ void BM_IdleCpu(benchmark::State& state) {
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
         idle(2000);  // settle after the plays
+        const testsupport::SilentSite stalled;
+        std::optional<web::PendingPage> pending;
+        if (waiting) pending.emplace(web::FetchPageText(stalled.url("/stall")));
         const long long before = treeCpuTicks(getpid());
         QElapsedTimer clock;
         clock.start();
@@ -187,7 +195,17 @@ void BM_IdleCpu(benchmark::State& state) {
     }
     program.window->clipboardTimer()->start();
 }
+
+void BM_IdleCpu(benchmark::State& state) {
+    measureTreeCpu(state, false);
+}
 BENCHMARK(BM_IdleCpu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Waiting should cost what idle costs: the loop sleeps until the fetch's socket or timer is due.
+void BM_WaitingOnAStalledSiteCpu(benchmark::State& state) {
+    measureTreeCpu(state, true);
+}
+BENCHMARK(BM_WaitingOnAStalledSiteCpu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 
@@ -200,7 +218,7 @@ int main(int argc, char** argv) {
     desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    web::setEventPump([] { QCoreApplication::processEvents(); });
+    fetch_loop::install();
     benchmark::Initialize(&argc, argv);
 
     {
@@ -224,6 +242,5 @@ int main(int argc, char** argv) {
         program.program.reset();
     }
     benchmark::Shutdown();
-    web::setEventPump(nullptr);
     return 0;
 }

@@ -2,18 +2,21 @@
 
 #include <curl/curl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 
-#include "web/fetch_hooks.h"
+#include "web/fetch_loop.h"
 
 namespace web::transfer {
 namespace {
 
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
-constexpr int kWaitSliceMs = 20;  // how long one poll may block before the event pump runs again
 
 // Lock-free, so a signal handler may set it.
 std::atomic<bool> g_aborted{false};
@@ -29,11 +32,10 @@ struct Receiving {
     bool overCap = false;
 };
 
-// One cookie store for the whole process, as a browser has. The lock is recursive because an
-// event handler run by the pump may start a fetch of its own.
+// One cookie store for the whole process, as a browser has.
 struct CookieShare {
     CURLSH* handle = nullptr;
-    std::recursive_mutex lock;
+    std::mutex lock;
 };
 
 void lockShare(CURL*, curl_lock_data, curl_lock_access, void* user) {
@@ -88,8 +90,6 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     receiving->reply->body.append(data, length);
-    // The windows get their turn between pieces, as they do while the transfer waits.
-    pumpEvents();
     return g_aborted ? 0 : length;
 }
 
@@ -175,70 +175,187 @@ HeaderList buildHeaders(const Exchange& exchange) {
 
 }  // namespace
 
-Reply perform(const Exchange& exchange) {
+namespace {
+
+// One exchange on its way, owned by the engine until it ends.
+struct Running {
+    Exchange exchange;  // keeps the URL, body and proxy alive for curl
+    std::string proxy;
+    Easy easy;
+    HeaderList headers;
     Reply reply;
-    if (g_aborted || std::chrono::steady_clock::now() >= exchange.deadline) {
-        reply.cutOff = true;
-        return reply;
-    }
-    Receiving receiving{&reply, exchange.maxBodyBytes};
-    Easy easy = cookieAwareHandle(exchange.storedCookies);
-    if (!easy) return reply;
-    CURL* e = easy.get();
-    HeaderList headers = buildHeaders(exchange);
+    Receiving receiving{&reply, 0};
+    std::function<void(Reply)> done;
+};
 
-    curl_easy_setopt(e, CURLOPT_URL, exchange.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 1024L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, exchange.connectSeconds);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, exchange.stallSeconds);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millisecondsLeft(exchange.deadline));
-    // An empty proxy also keeps curl from taking one from the environment.
-    std::string proxy = exchange.proxy.empty() ? std::string() : "http://" + exchange.proxy;
-    curl_easy_setopt(e, CURLOPT_PROXY, proxy.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &receiving);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, &receiving);
-    if (exchange.post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(exchange.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, exchange.body.data());
-    }
+// The multi handle, its running exchanges and the pipe abortAll() writes to.
+struct Engine {
+    CURLM* multi = nullptr;
+    std::map<TransferId, std::unique_ptr<Running>> running;
+    TransferId nextId = 1;
+    int wakeRead = -1;
+    FetchLoop* loop = nullptr;
+};
 
-    CURLM* multi = curl_multi_init();
-    if (!multi) return reply;
-    curl_multi_add_handle(multi, e);
-    int running = 1;
-    while (running) {
-        pumpEvents();
-        if (g_aborted) break;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-        if (running && curl_multi_poll(multi, nullptr, 0, kWaitSliceMs, nullptr) != CURLM_OK) break;
-    }
-    CURLcode result = CURLE_RECV_ERROR;
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == e) result = message->data.result;
-    }
-    curl_multi_remove_handle(multi, e);
-    curl_multi_cleanup(multi);
+Engine& engine() {
+    static Engine* e = new Engine;  // lives as long as the process, like the transfers it drives
+    return *e;
+}
 
-    reply.completed = result == CURLE_OK && !g_aborted;
-    reply.cutOff = g_aborted || receiving.overCap || result == CURLE_OPERATION_TIMEDOUT;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &reply.status);
+// The write end of the wake pipe, for the signal handler.
+std::atomic<int> g_wakeWrite{-1};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+int onSocket(CURL*, curl_socket_t socket, int what, void*, void*) {
+    Engine& e = engine();
+    if (!e.loop) return 0;
+    int interests = FetchLoop::none;
+    if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) interests |= FetchLoop::readable;
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) interests |= FetchLoop::writable;
+    e.loop->watchSocket(socket, interests);
+    return 0;
+}
+
+int onTimer(CURLM*, long milliseconds, void*) {
+    Engine& e = engine();
+    if (e.loop) e.loop->setTimer(milliseconds);
+    return 0;
+}
+
+CURLM* multiHandle() {
+    Engine& e = engine();
+    if (!e.multi) {
+        cookieShare();  // curl_global_init first
+        e.multi = curl_multi_init();
+        curl_multi_setopt(e.multi, CURLMOPT_SOCKETFUNCTION, onSocket);
+        curl_multi_setopt(e.multi, CURLMOPT_TIMERFUNCTION, onTimer);
+    }
+    return e.multi;
+}
+
+Reply cutOffReply() {
+    Reply reply;
+    reply.cutOff = true;
+    return reply;
+}
+
+// Takes the exchange out of the multi handle and hands its reply to its owner.
+void finish(TransferId id, CURLcode result, bool aborting) {
+    Engine& e = engine();
+    auto it = e.running.find(id);
+    if (it == e.running.end()) return;
+    std::unique_ptr<Running> running = std::move(it->second);
+    e.running.erase(it);
+    CURL* easy = running->easy.get();
+    curl_multi_remove_handle(e.multi, easy);
+    Reply& reply = running->reply;
+    reply.completed = result == CURLE_OK && !aborting;
+    reply.cutOff = aborting || running->receiving.overCap || result == CURLE_OPERATION_TIMEDOUT;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
     char* location = nullptr;
     if (reply.completed && reply.status / 100 == 3 &&
-        curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         reply.redirectUrl = location;
-    return reply;
+    running->done(std::move(reply));
+}
+
+// Hands every ended exchange to its owner. The ended ones are collected first: an owner may
+// start or cancel other exchanges meanwhile.
+void finishEnded() {
+    Engine& e = engine();
+    std::vector<std::pair<TransferId, CURLcode>> ended;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(e.multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        char* id = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &id);
+        ended.emplace_back(reinterpret_cast<TransferId>(id), message->data.result);
+    }
+    for (const auto& [id, result] : ended) finish(id, result, g_aborted);
+}
+
+void abortRunning() {
+    Engine& e = engine();
+    std::vector<TransferId> ids;
+    for (const auto& entry : e.running) ids.push_back(entry.first);
+    for (TransferId id : ids) finish(id, CURLE_ABORTED_BY_CALLBACK, true);
+}
+
+void openWakePipe() {
+    Engine& e = engine();
+    if (e.wakeRead >= 0) return;
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    e.wakeRead = ends[0];
+    g_wakeWrite = ends[1];
+}
+
+}  // namespace
+
+TransferId start(Exchange exchange, std::function<void(Reply)> done) {
+    Engine& e = engine();
+    if (!e.loop) return 0;
+    if (g_aborted || std::chrono::steady_clock::now() >= exchange.deadline) {
+        e.loop->post([done = std::move(done)] { done(cutOffReply()); });
+        return 0;
+    }
+    auto running = std::make_unique<Running>();
+    running->exchange = std::move(exchange);
+    running->done = std::move(done);
+    running->easy = cookieAwareHandle(running->exchange.storedCookies);
+    if (!running->easy) {
+        e.loop->post([done = std::move(running->done)] { done(Reply{}); });
+        return 0;
+    }
+    const Exchange& x = running->exchange;
+    running->receiving.maxBodyBytes = x.maxBodyBytes;
+    running->headers = buildHeaders(x);
+    CURL* easy = running->easy.get();
+    const TransferId id = e.nextId++;
+
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, reinterpret_cast<char*>(id));
+    curl_easy_setopt(easy, CURLOPT_URL, x.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running->headers.get());
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 1024L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, x.connectSeconds);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, x.stallSeconds);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsLeft(x.deadline));
+    // An empty proxy also keeps curl from taking one from the environment.
+    running->proxy = x.proxy.empty() ? std::string() : "http://" + x.proxy;
+    curl_easy_setopt(easy, CURLOPT_PROXY, running->proxy.c_str());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running->receiving);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &running->receiving);
+    if (x.post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, x.body.data());
+    }
+    e.running.emplace(id, std::move(running));
+    // curl asks for its timer at once; the exchange begins when that fires in the loop.
+    if (curl_multi_add_handle(multiHandle(), easy) != CURLM_OK) {
+        auto it = e.running.find(id);
+        e.loop->post([done = std::move(it->second->done)] { done(Reply{}); });
+        e.running.erase(it);
+        return 0;
+    }
+    return id;
+}
+
+void cancel(TransferId id) {
+    Engine& e = engine();
+    auto it = e.running.find(id);
+    if (it == e.running.end()) return;
+    curl_multi_remove_handle(e.multi, it->second->easy.get());
+    e.running.erase(it);
 }
 
 void storeCookie(const StoredCookie& cookie) {
@@ -307,6 +424,11 @@ std::string storedCookiesFor(const std::string& url) {
 
 void abortAll() {
     g_aborted = true;
+    const int wake = g_wakeWrite;
+    if (wake >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t written = write(wake, &byte, 1);  // a full pipe already wakes the loop
+    }
 }
 
 void allowAgain() {
@@ -322,5 +444,53 @@ long long parseHttpDate(const std::string& date) {
     return when == static_cast<time_t>(-1) ? -1 : static_cast<long long>(when);
 }
 
-
 }  // namespace web::transfer
+
+namespace web {
+
+void installFetchLoop(FetchLoop* loop) {
+    transfer::Engine& e = transfer::engine();
+    if (e.loop == loop) return;
+    if (e.loop) {
+        // The old loop stops watching; what ran in it ends without an answer.
+        for (auto& entry : e.running) curl_multi_remove_handle(e.multi, entry.second->easy.get());
+        e.running.clear();
+        if (e.wakeRead >= 0) e.loop->watchSocket(e.wakeRead, FetchLoop::none);
+        e.loop->setTimer(-1);
+    }
+    e.loop = loop;
+    if (!loop) return;
+    transfer::multiHandle();
+    transfer::openWakePipe();
+    if (e.wakeRead >= 0) loop->watchSocket(e.wakeRead, FetchLoop::readable);
+}
+
+FetchLoop* installedFetchLoop() {
+    return transfer::engine().loop;
+}
+
+void socketReady(int socket, bool readable, bool writable) {
+    transfer::Engine& e = transfer::engine();
+    if (!e.multi) return;
+    if (socket == e.wakeRead) {
+        char drained[64];
+        while (read(socket, drained, sizeof drained) > 0) {
+        }
+        if (transfer::g_aborted) transfer::abortRunning();
+        return;
+    }
+    int mask = (readable ? CURL_CSELECT_IN : 0) | (writable ? CURL_CSELECT_OUT : 0);
+    int running = 0;
+    curl_multi_socket_action(e.multi, socket, mask, &running);
+    transfer::finishEnded();
+}
+
+void timerDue() {
+    transfer::Engine& e = transfer::engine();
+    if (!e.multi) return;
+    int running = 0;
+    curl_multi_socket_action(e.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    transfer::finishEnded();
+}
+
+}  // namespace web

@@ -1,9 +1,11 @@
 #pragma once
-// The one place the web library reaches libcurl: a single HTTP exchange (no redirect following)
-// over the process-wide cookie store, driven through the multi interface so the event pump runs
-// while it waits.
+// The one place the web library reaches libcurl: single HTTP exchanges (no redirect following)
+// over the process-wide cookie store, all driven by one multi handle through the installed
+// web::FetchLoop, so they wait together without blocking anything.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,13 @@ struct Reply {
     bool cutOff = false;
 };
 
-Reply perform(const Exchange& exchange);
+// Starts an exchange; done receives its reply from the loop, never inside start(), exactly once
+// unless the exchange is cancelled first. Past abortAll() or the deadline, or without a loop,
+// the reply is a cut-off one.
+using TransferId = std::uint64_t;
+TransferId start(Exchange exchange, std::function<void(Reply)> done);
+// Stops a running exchange; its done is never called. Unknown or finished ids are ignored.
+void cancel(TransferId id);
 
 // Files one cookie in the process store: host-only, for `host`, with the given attributes.
 struct StoredCookie {
@@ -58,7 +66,8 @@ std::vector<std::string> cookieStoreLines();
 // "" when none.
 std::string storedCookiesFor(const std::string& url);
 
-// Ends every running transfer and each one started later at once (async-signal-safe).
+// Ends every running transfer promptly (the loop hears of it through a pipe) and each one
+// started later at once. Async-signal-safe.
 void abortAll();
 void allowAgain();
 bool aborted();

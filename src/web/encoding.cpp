@@ -1,6 +1,5 @@
 #include "web/encoding.h"
 
-#include "web/fetch_hooks.h"
 #include "web/icu_convert.h"
 
 namespace web {
@@ -60,7 +59,6 @@ std::string UrlEscapeGbk(std::string_view text, std::optional<bool> keepSafe) {
             out += kHex[byte >> 4];
             out += kHex[byte & 0x0F];
         }
-        pumpEvents();
     }
     return out;
 }

@@ -19,7 +19,7 @@ std::string Utf8BytesToGbk(std::string_view bytes);
 std::string Big5ToGbkSimplified(std::string_view big5);
 
 // Percent-escapes each byte as %XX (upper-case hex, always two digits). With keepSafe true the
-// bytes ",-./0-9A-Za-z" stay as they are. Lets window events run after each byte.
+// bytes ",-./0-9A-Za-z" stay as they are.
 std::string UrlEscapeGbk(std::string_view text, std::optional<bool> keepSafe = std::nullopt);
 
 // The name made of an address's percent-escaped bytes only, read as UTF-8 and given in GBK.

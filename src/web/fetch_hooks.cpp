@@ -3,11 +3,6 @@
 namespace web {
 namespace {
 
-std::function<void()>& pumpSlot() {
-    static std::function<void()> pump;
-    return pump;
-}
-
 std::function<int(const std::string&, int, const std::string&)>& noticeSlot() {
     static std::function<int(const std::string&, int, const std::string&)> hook;
     return hook;
@@ -19,15 +14,6 @@ LogHook& logSlot() {
 }
 
 }  // namespace
-
-void setEventPump(std::function<void()> pump) {
-    pumpSlot() = std::move(pump);
-}
-
-void pumpEvents() {
-    // A copy, so a pump that replaces itself while running stays alive until it returns.
-    if (auto pump = pumpSlot()) pump();
-}
 
 void setNoticeHook(std::function<int(const std::string& message, int style, const std::string& title)> hook) {
     noticeSlot() = std::move(hook);

@@ -1,16 +1,11 @@
 #pragma once
-// The ways the libraries without a window reach the program without linking it: an event pump
-// run during long work, the notice box, and the diagnostics log. The program installs them at
-// start-up.
+// The ways the libraries without a window reach the program without linking it: the notice box
+// and the diagnostics log. The program installs them at start-up.
 #include <functional>
 #include <optional>
 #include <string>
 
 namespace web {
-
-// Called before each 1,024-byte read of a fetch and after each byte of the URL escape.
-void setEventPump(std::function<void()> pump);
-void pumpEvents();  // runs the installed pump; nothing when none is installed
 
 // The message box behind ShowNotice; the program installs one owned by its first visible window.
 // It receives the message, the style flags and the title, and returns the button code minus 1.

@@ -1,12 +1,12 @@
 #pragma once
-// Page fetches, calls into the player page and modal windows run nested event loops, so a
-// handler may still be on the stack when the object it belongs to is destroyed by another
-// handler inside that loop. Every such object owns a Lifeline; a handler takes a watch before
-// the loop and, when the loop has returned, goes on only while the watch says the object lives:
+// An object whose handler waits (co_await on a fetch, a timer, a window's answer) may be
+// destroyed while the handler is suspended. Every such object owns a Lifeline; the handler
+// takes a watch before the wait and, once resumed, goes on only while the watch says the object
+// lives:
 //
-//     const Lifeline::Watch alive = m_lifeline.watch();
-//     std::string page = web::FetchPageText(url);  // anything may happen meanwhile
-//     if (!alive) return;                          // gone: touch no member, only locals
+//     const auto alive = m_lifeline.watch();
+//     std::string page = co_await web::FetchPageText(url);
+//     if (!alive) co_return;  // gone: touch no member, only locals
 //
 // Plain C++, so the libraries without Qt use the same idiom as the windows.
 #include <memory>

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 #include "web/curl_transfer.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
+#include "web/fetch_loop.h"
 #include "web/request_text.h"
 #include "web/url.h"
 
@@ -128,50 +131,27 @@ void storeResponseCookie(const std::string& host, const ResponseCookie& cookie, 
     transfer::storeCookie(stored);
 }
 
-}  // namespace
+// One request of 网页_访问 on its way through its redirects. It lives as long as one of its
+// exchanges runs; the owner's done hears the end once, unless the visit is cancelled first.
+class Visit : public std::enable_shared_from_this<Visit> {
+public:
+    Visit(std::string host, std::string cookieText, std::string extra, std::string address, std::string body,
+          std::string proxyText, bool proxyGiven, int conversion, std::function<void(PageReply)> done)
+        : m_host(std::move(host)),
+          m_cookieText(std::move(cookieText)),
+          m_extra(std::move(extra)),
+          m_address(std::move(address)),
+          m_body(std::move(body)),
+          m_proxyText(std::move(proxyText)),
+          m_proxyGiven(proxyGiven),
+          m_conversion(conversion),
+          m_done(std::move(done)) {}
 
-std::string 网页_访问(std::string_view url, std::optional<int> methodArgument, std::optional<std::string> proxy,
-                      std::optional<std::string> extraHeaders, std::optional<std::string> postData,
-                      std::optional<std::string> cookies, std::optional<int> bodyConversion,
-                      std::string* responseHeaders) {
-    const std::string spaces(kHeaderBufferSize, ' ');
-    const std::string address = NormaliseUrl(url);
-    const int methodNumber = methodArgument.value_or(0);
-    if (methodNumber != 0 && methodNumber != 1) {
-        ShowNotice(kBadMethodMessage);
-        return {};
-    }
-    const Method method = methodNumber == 1 ? Method::Post : Method::Get;
-    const std::string extra = extraHeaders.value_or("");
-    const std::string body = postData.value_or("");
-    const std::string cookieText = cookies.value_or("");
-
-    std::string host = UrlHost(address);
-    const bool https = address.starts_with("https://");
-    const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
-    if (!isHostName(host) || port <= 0 || port > 65535) {
-        if (responseHeaders) *responseHeaders = spaces;
-        return {};
-    }
-
-    std::string proxyText = proxy.value_or("");
-    bool proxyGiven = proxyText.find_first_not_of(' ') != std::string::npos;
-
-    const FetchLimits limit = limits();
     transfer::Exchange exchange;
-    exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
-    exchange.maxBodyBytes = limit.maxBodyBytes;
-    exchange.connectSeconds = limit.connectSeconds;
-    exchange.stallSeconds = limit.stallSeconds;
-    exchange.url =
-        (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
-    exchange.post = method == Method::Post;
-    exchange.body = body;
-    // The proxy list names a proxy for http only.
-    exchange.proxy = proxyGiven && !https ? proxyText : std::string();
+
     // HTTP allows one Cookie line: the caller's cookies and the stored ones for the address go
     // out together where the header text puts its cookie line.
-    auto setCookieLines = [&](const std::string& callerCookies) {
+    void setCookieLines(const std::string& callerCookies) {
         std::string all = callerCookies;
         exchange.storedCookies = callerCookies.empty();
         if (!callerCookies.empty()) {
@@ -179,18 +159,37 @@ std::string 网页_访问(std::string_view url, std::optional<int> methodArgumen
             if (!stored.empty()) all += "; " + stored;
         }
         exchange.headerLines = SplitHeaderLines(
-            BuildHeaderText(address, extra, exchange.post ? Method::Post : Method::Get, body, all));
-    };
-    setCookieLines(cookieText);
+            BuildHeaderText(m_address, m_extra, exchange.post ? Method::Post : Method::Get, m_body, all));
+    }
 
-    transfer::Reply reply;
-    for (int hop = 0;; ++hop) {
-        reply = transfer::perform(exchange);
-        if (reply.cutOff) break;
-        if (reply.redirectUrl.empty() || hop == kMaxRedirects) break;
+    void sendHop() {
+        m_transfer = transfer::start(exchange, [self = shared_from_this()](transfer::Reply reply) {
+            self->answered(std::move(reply));
+        });
+    }
+
+    void cancel() {
+        m_cancelled = true;
+        transfer::cancel(m_transfer);
+    }
+
+private:
+    void answered(transfer::Reply reply) {
+        m_transfer = 0;
+        if (m_cancelled) return;
+        if (!reply.cutOff && !reply.redirectUrl.empty() && m_hop < kMaxRedirects) {
+            ++m_hop;
+            followRedirect(reply);
+            sendHop();
+            return;
+        }
+        finish(std::move(reply));
+    }
+
+    void followRedirect(const transfer::Reply& reply) {
         if (!exchange.storedCookies) {
             for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
-                storeResponseCookie(host, cookie, false);
+                storeResponseCookie(m_host, cookie, false);
         }
         const std::string target = reply.redirectUrl;
         const std::string targetHost = UrlHost(target);
@@ -198,50 +197,133 @@ std::string 网页_访问(std::string_view url, std::optional<int> methodArgumen
         // A POST answered by 301, 302 or 303 is repeated as a GET, as browsers do; 307 and 308 keep it.
         if (exchange.post && reply.status != 307 && reply.status != 308) exchange.post = false;
         // The caller's cookies belong to the host they were meant for.
-        const std::string hopCookies = targetHost == host ? cookieText : std::string();
+        const std::string hopCookies = targetHost == m_host ? m_cookieText : std::string();
         exchange.url = target;
-        exchange.proxy = proxyGiven && !targetHttps ? proxyText : std::string();
+        exchange.proxy = m_proxyGiven && !targetHttps ? m_proxyText : std::string();
         setCookieLines(hopCookies);
-        host = targetHost;
+        m_host = targetHost;
     }
 
-    // A fetch cut off (too slow, too long, too large, or aborted for quitting) has no page.
-    if (reply.cutOff) {
-        if (responseHeaders) *responseHeaders = spaces;
-        return {};
-    }
-    const bool fits = headerBlockFits(reply);
-    if (responseHeaders) *responseHeaders = fits ? reply.headerBlock : spaces;
-    if (fits) {
-        for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
-            storeResponseCookie(host, cookie, exchange.storedCookies);
+    void finish(transfer::Reply reply) {
+        const std::string spaces(kHeaderBufferSize, ' ');
+        // A fetch cut off (too slow, too long, too large, or aborted for quitting) has no page.
+        if (reply.cutOff) {
+            m_done(PageReply{{}, spaces});
+            return;
+        }
+        const bool fits = headerBlockFits(reply);
+        PageReply page;
+        page.headers = fits ? reply.headerBlock : spaces;
+        if (fits) {
+            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+                storeResponseCookie(m_host, cookie, exchange.storedCookies);
+        }
+        switch (m_conversion) {
+            case 1:
+                page.body = Utf8ToGbk(reply.body);
+                break;
+            case 2:
+                page.body = Big5ToGbkSimplified(reply.body);
+                break;
+            default:
+                page.body = std::move(reply.body);
+        }
+        m_done(std::move(page));
     }
 
-    switch (bodyConversion.value_or(0)) {
-        case 1:
-            return Utf8ToGbk(reply.body);
-        case 2:
-            return Big5ToGbkSimplified(reply.body);
-        default:
-            return std::move(reply.body);
+    std::string m_host;
+    const std::string m_cookieText;
+    const std::string m_extra;
+    const std::string m_address;
+    const std::string m_body;
+    const std::string m_proxyText;
+    const bool m_proxyGiven;
+    const int m_conversion;
+    std::function<void(PageReply)> m_done;
+    transfer::TransferId m_transfer = 0;
+    int m_hop = 0;
+    bool m_cancelled = false;
+};
+
+// Starts a visit whose end settles state; "" at once when it cannot start.
+template <typename T>
+Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
+                      std::optional<std::string> proxy, std::optional<std::string> extraHeaders,
+                      std::optional<std::string> postData, std::optional<std::string> cookies,
+                      std::optional<int> bodyConversion, std::function<T(PageReply)> result) {
+    const std::string address = NormaliseUrl(url);
+    const int methodNumber = methodArgument.value_or(0);
+    if (methodNumber != 0 && methodNumber != 1) {
+        ShowNotice(kBadMethodMessage);
+        return Pending<T>::answered(result(PageReply{{}, {}}));
     }
+    std::string host = UrlHost(address);
+    const bool https = address.starts_with("https://");
+    const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
+    // Without a loop nothing could ever answer: the fetch fails as one that cannot start.
+    if (!isHostName(host) || port <= 0 || port > 65535 || !installedFetchLoop())
+        return Pending<T>::answered(result(PageReply{{}, std::string(kHeaderBufferSize, ' ')}));
+
+    std::string proxyText = proxy.value_or("");
+    const bool proxyGiven = proxyText.find_first_not_of(' ') != std::string::npos;
+    const bool post = methodNumber == 1;
+    auto state = std::make_shared<PendingState<T>>();
+    auto visit = std::make_shared<Visit>(
+        host, cookies.value_or(""), extraHeaders.value_or(""), address, postData.value_or(""), proxyText,
+        proxyGiven, bodyConversion.value_or(0),
+        [weak = std::weak_ptr<PendingState<T>>(state), result = std::move(result)](PageReply reply) {
+            if (auto state = weak.lock()) state->settle(result(std::move(reply)));
+        });
+
+    const FetchLimits limit = limits();
+    transfer::Exchange& exchange = visit->exchange;
+    exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
+    exchange.maxBodyBytes = limit.maxBodyBytes;
+    exchange.connectSeconds = limit.connectSeconds;
+    exchange.stallSeconds = limit.stallSeconds;
+    exchange.url =
+        (https ? "https://" : "http://") + host + ":" + std::to_string(port) + wirePath(UrlPath(address));
+    exchange.post = post;
+    exchange.body = postData.value_or("");
+    // The proxy list names a proxy for http only.
+    exchange.proxy = proxyGiven && !https ? proxyText : std::string();
+    visit->setCookieLines(cookies.value_or(""));
+    state->onAbort = [weak = std::weak_ptr<Visit>(visit)] {
+        if (auto visit = weak.lock()) visit->cancel();
+    };
+    visit->sendHop();
+    return Pending<T>(std::move(state));
+}
+
+}  // namespace
+
+PendingReply 网页_访问(std::string_view url, std::optional<int> methodArgument,
+                       std::optional<std::string> proxy, std::optional<std::string> extraHeaders,
+                       std::optional<std::string> postData, std::optional<std::string> cookies,
+                       std::optional<int> bodyConversion) {
+    return startVisit<PageReply>(url, methodArgument, std::move(proxy), std::move(extraHeaders),
+                                 std::move(postData), std::move(cookies), bodyConversion,
+                                 [](PageReply reply) { return reply; });
 }
 
 PendingPage FetchPageText(std::string_view url) {
     const auto started = std::chrono::steady_clock::now();
-    std::string body = 网页_访问(url);
-    size_t zero = body.find('\0');
-    if (zero != std::string::npos) body.resize(zero);
-    if (logEnabled(web::LogArea::web)) {
-        const auto ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                .count();
-        logLine(web::LogArea::web,
-                "GET " + GbkToUtf8(std::string(url)) + ": " +
-                    (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
-                    " in " + std::to_string(ms) + " ms");
-    }
-    return PendingPage(std::move(body));
+    return startVisit<std::string>(
+        url, {}, {}, {}, {}, {}, {}, [started, address = std::string(url)](PageReply reply) {
+            std::string body = std::move(reply.body);
+            size_t zero = body.find('\0');
+            if (zero != std::string::npos) body.resize(zero);
+            if (logEnabled(web::LogArea::web)) {
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    std::chrono::steady_clock::now() - started)
+                                    .count();
+                logLine(web::LogArea::web,
+                        "GET " + GbkToUtf8(address) + ": " +
+                            (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
+                            " in " + std::to_string(ms) + " ms");
+            }
+            return body;
+        });
 }
 
 void setFetchTimeouts(long connectSeconds, long stallSeconds) {

@@ -1,5 +1,6 @@
 #pragma once
-// The synchronous HTTP page fetch every page the program reads itself goes through.
+// The HTTP page fetch every page the program reads itself goes through. A fetch waits in the
+// installed web::FetchLoop and its result is awaited: co_await web::FetchPageText(url).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -12,12 +13,17 @@ namespace web {
 // General request: method 0 = GET (default), 1 = POST, anything else shows the bad-method
 // notice and returns "". proxy applies to http addresses only. extraHeaders are the caller's
 // lines, each ending in CR LF. bodyConversion 1 = UTF-8 to GBK, 2 = Big5 to simplified GBK.
-// responseHeaders receives the raw header block of the last response.
-// Result: the body bytes (may hold zero bytes); "" on any failure.
-std::string 网页_访问(std::string_view url, std::optional<int> method = {},
-                      std::optional<std::string> proxy = {}, std::optional<std::string> extraHeaders = {},
-                      std::optional<std::string> postData = {}, std::optional<std::string> cookies = {},
-                      std::optional<int> bodyConversion = {}, std::string* responseHeaders = nullptr);
+// Result: the body bytes (may hold zero bytes), "" on any failure; and the raw header block of
+// the last response, or 2,048 spaces when there is none or it would not fit that buffer.
+struct PageReply {
+    std::string body;
+    std::string headers;
+};
+using PendingReply = Pending<PageReply>;
+PendingReply 网页_访问(std::string_view url, std::optional<int> method = {},
+                       std::optional<std::string> proxy = {}, std::optional<std::string> extraHeaders = {},
+                       std::optional<std::string> postData = {}, std::optional<std::string> cookies = {},
+                       std::optional<int> bodyConversion = {});
 
 // Plain GET; the body up to its first zero byte, "" on failure.
 PendingPage FetchPageText(std::string_view url);
@@ -35,8 +41,8 @@ FetchLimits fetchLimits();
 // Changes the first two limits only.
 void setFetchTimeouts(long connectSeconds, long stallSeconds);
 
-// For quitting: every running fetch ends promptly with "", and every later one at once. Safe to
-// call from a signal handler. allowFetchesAgain() undoes it (tests).
+// For quitting: every running fetch ends promptly with "" (its awaiter resumes from the loop),
+// and every later one at once. Safe to call from a signal handler. allowFetchesAgain() undoes it (tests).
 void abortAllFetches();
 void allowFetchesAgain();
 bool fetchesAborted();

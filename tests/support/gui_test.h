@@ -14,7 +14,7 @@
 
 #include "platform/desktop/font_substitutions.h"
 #include "platform/desktop/qt_translations.h"
-#include "web/fetch_hooks.h"
+#include "platform/fetch_loop/fetch_loop.h"
 
 namespace testsupport {
 
@@ -70,12 +70,11 @@ inline void chooseRow(QComboBox* box, int row) {
         QApplication app(argc, argv);                                 \
         desktop::installQtChineseTranslations();                     \
         desktop::substituteChineseFaces();                           \
-        web::setEventPump([] { QCoreApplication::processEvents(); }); \
+        fetch_loop::install();                                        \
         int result = 0;                                               \
         {                                                             \
             TestClass test;                                           \
             result = QTest::qExec(&test, argc, argv);                 \
         }                                                             \
-        web::setEventPump(nullptr);                                   \
         return result;                                                \
     }

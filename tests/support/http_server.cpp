@@ -213,4 +213,17 @@ int closedPort() {
     return port;
 }
 
+SilentSite::SilentSite() {
+    m_socket = boundSocket(m_port);
+    listen(m_socket, 64);
+}
+
+SilentSite::~SilentSite() {
+    close(m_socket);
+}
+
+std::string SilentSite::url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + path;
+}
+
 }  // namespace testsupport

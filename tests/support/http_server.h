@@ -77,4 +77,19 @@ private:
 // A port on 127.0.0.1 that nothing listens on.
 int closedPort();
 
+// A site that never answers, at no cost of its own: connections complete in the kernel's backlog
+// and are never taken, so no thread of the test wakes for them.
+class SilentSite {
+public:
+    SilentSite();
+    ~SilentSite();
+    SilentSite(const SilentSite&) = delete;
+    SilentSite& operator=(const SilentSite&) = delete;
+    std::string url(const std::string& path) const;
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
 }  // namespace testsupport

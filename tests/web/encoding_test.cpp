@@ -1,5 +1,4 @@
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
 #include <gtest/gtest.h>
 
@@ -38,14 +37,6 @@ TEST(UrlEscapeGbk, TableOfTexts) {
         EXPECT_EQ(web::UrlEscapeGbk(c.text, c.keepSafe), c.expected)
             << "text \"" << c.text << "\" keepSafe " << (c.keepSafe ? int(*c.keepSafe) : -1);
     }
-}
-
-TEST(UrlEscapeGbk, LetsEventsRunAfterEveryByte) {
-    int pumped = 0;
-    web::setEventPump([&] { ++pumped; });
-    web::UrlEscapeGbk("abc" + kNi, true);
-    web::setEventPump(nullptr);
-    EXPECT_EQ(pumped, 5);
 }
 
 struct ConversionCase {

@@ -4,17 +4,47 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <coroutine>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/http_server.h"
+#include "support/poll_loop.h"
 
 namespace {
 
 using namespace std::string_literals;
 
+using testsupport::pollLoop;
+
 std::string fetchNow(std::string_view url) {
-    return web::FetchPageText(url);
+    return pollLoop().wait(web::FetchPageText(url));
+}
+
+// The body, with the header block put into headers.
+std::string bodyAndHeaders(web::PageReply reply, std::string& headers) {
+    headers = std::move(reply.headers);
+    return std::move(reply.body);
+}
+
+// 网页_访问 waited for in the test's loop.
+web::PageReply visit(std::string_view url, std::optional<int> method = {},
+                     std::optional<std::string> proxy = {}, std::optional<std::string> extraHeaders = {},
+                     std::optional<std::string> postData = {}, std::optional<std::string> cookies = {},
+                     std::optional<int> bodyConversion = {}) {
+    return pollLoop().wait(
+        web::网页_访问(url, method, proxy, extraHeaders, postData, cookies, bodyConversion));
+}
+std::string visitBody(std::string_view url, std::optional<int> method = {},
+                      std::optional<std::string> proxy = {}, std::optional<std::string> extraHeaders = {},
+                      std::optional<std::string> postData = {}, std::optional<std::string> cookies = {},
+                      std::optional<int> bodyConversion = {}) {
+    return visit(url, method, proxy, extraHeaders, postData, cookies, bodyConversion).body;
 }
 using testsupport::answer;
 using testsupport::HttpAnswer;
@@ -29,19 +59,6 @@ const std::string kUserAgentLine = "User-Agent: Mozilla/4.0 (compatible; MSIE 6.
 HttpAnswer okPage(const HttpRequest&) {
     return answer(200, "page");
 }
-
-// Counts the pump calls made while it is installed.
-class PumpCounter {
-public:
-    PumpCounter() {
-        web::setEventPump([this] { ++m_calls; });
-    }
-    ~PumpCounter() { web::setEventPump(nullptr); }
-    int calls() const { return m_calls; }
-
-private:
-    int m_calls = 0;
-};
 
 TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
     HttpServer server(okPage);
@@ -60,7 +77,7 @@ TEST(PageFetchRequest, PlainGetOfAnAddressWithoutSchemeGoesOnTheWireExactly) {
 TEST(PageFetchRequest, PostWithBodyAndCookiesGoesOnTheWireExactly) {
     HttpServer server(okPage);
     const std::string url = "http://" + server.base() + "/form.asp?x=1";
-    EXPECT_EQ(web::网页_访问(url, 1, {}, {}, "k=v"s, "a=1"s), "page");
+    EXPECT_EQ(visitBody(url, 1, {}, {}, "k=v"s, "a=1"s), "page");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].raw,
               "POST /form.asp?x=1 HTTP/1.1\r\n"
@@ -109,7 +126,7 @@ TEST(PageFetchRequest, HeaderTextCases) {
     for (const HeaderCase& c : cases) {
         HttpServer server(okPage);
         const std::string url = "http://" + server.base() + "/h";
-        web::网页_访问(url, c.method, {}, c.extraHeaders, c.postData, c.cookies);
+        visit(url, c.method, {}, c.extraHeaders, c.postData, c.cookies);
         ASSERT_EQ(server.requests().size(), 1u) << c.name;
         const std::string expected = std::string(c.method == 1 ? "POST" : "GET") +
                                      " /h HTTP/1.1\r\nHost: " + server.base() + "\r\n" + kUserAgentLine +
@@ -135,7 +152,7 @@ TEST(PageFetchRequest, BadMethodShowsTheNoticeAndSendsNothing) {
         title = t;
         return 0;
     });
-    EXPECT_EQ(web::网页_访问("http://" + server.base() + "/x", 2), "");
+    EXPECT_EQ(visitBody("http://" + server.base() + "/x", 2), "");
     web::setNoticeHook(nullptr);
     EXPECT_EQ(message, "【网页_访问】命令的第二个【访问方式】参数有误,请返回修改");
     EXPECT_EQ(title, "友情提醒");
@@ -160,7 +177,7 @@ TEST(PageFetchResponse, BodiesOfEveryShape) {
     for (const BodyCase& c : cases) {
         HttpServer server([&](const HttpRequest&) { return answer(200, c.body); });
         EXPECT_EQ(fetchNow(server.base() + "/b"), c.pageText) << c.name;
-        EXPECT_EQ(web::网页_访问(server.base() + "/b"), c.body) << c.name << " (byte array)";
+        EXPECT_EQ(visitBody(server.base() + "/b"), c.body) << c.name << " (byte array)";
     }
 }
 
@@ -178,12 +195,10 @@ TEST(PageFetchResponse, ChunkedBodyIsJoined) {
     EXPECT_EQ(fetchNow(server.base() + "/c"), "abcde");
 }
 
-TEST(PageFetchResponse, PumpRunsBeforeEveryPieceOfTheBody) {
+TEST(PageFetchResponse, ABodyOfManyPiecesArrivesWhole) {
     const std::string body(64 * 1024, 'p');
     HttpServer server([&](const HttpRequest&) { return answer(200, body); });
-    PumpCounter pump;
     EXPECT_EQ(fetchNow(server.base() + "/big"), body);
-    EXPECT_GE(pump.calls(), 64) << "pieces are at most 1,024 bytes and each is preceded by a pump";
 }
 
 TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
@@ -192,7 +207,7 @@ TEST(PageFetchResponse, RedirectIsFollowedToItsTarget) {
         return answer(200, "target " + r.target);
     });
     std::string headers;
-    EXPECT_EQ(web::网页_访问(server.base() + "/old", {}, {}, {}, {}, {}, {}, &headers), "target /new?x=1");
+    EXPECT_EQ(bodyAndHeaders(visit(server.base() + "/old", {}, {}, {}, {}, {}), headers), "target /new?x=1");
     EXPECT_TRUE(headers.starts_with("HTTP/1.1 200 ")) << "the header block is the last response's";
 }
 
@@ -201,7 +216,7 @@ TEST(PageFetchResponse, PostRedirectedBy302BecomesAPlainGet) {
         if (r.path == "/post") return answer(302, "", "Location: /done\r\n");
         return answer(200, r.method);
     });
-    EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "GET");
+    EXPECT_EQ(visitBody(server.base() + "/post", 1, {}, {}, "k=v"s), "GET");
     ASSERT_EQ(server.requests().size(), 2u);
     const std::string follow = server.requests()[1].raw;
     EXPECT_EQ(follow.find("Content-Length"), std::string::npos) << follow;
@@ -213,7 +228,7 @@ TEST(PageFetchResponse, PostRedirectedBy307StaysAPost) {
         if (r.path == "/post") return answer(307, "", "Location: /again\r\n");
         return answer(200, r.raw.substr(r.raw.find("\r\n\r\n") + 4));
     });
-    EXPECT_EQ(web::网页_访问(server.base() + "/post", 1, {}, {}, "k=v"s), "k=v");
+    EXPECT_EQ(visitBody(server.base() + "/post", 1, {}, {}, "k=v"s), "k=v");
 }
 
 TEST(PageFetchResponse, RedirectLoopEndsWithTheLastAnswer) {
@@ -229,10 +244,10 @@ TEST(PageFetchResponse, HeaderBlockAndItsSizeLimit) {
         return answer(200, "body", "X-Short: 1\r\n");
     });
     std::string headers;
-    EXPECT_EQ(web::网页_访问(server.base() + "/short", {}, {}, {}, {}, {}, {}, &headers), "body");
+    EXPECT_EQ(bodyAndHeaders(visit(server.base() + "/short", {}, {}, {}, {}, {}), headers), "body");
     EXPECT_EQ(headers,
               "HTTP/1.1 200 Whatever\r\nContent-Length: 4\r\nConnection: close\r\nX-Short: 1\r\n\r\n");
-    EXPECT_EQ(web::网页_访问(server.base() + "/long", {}, {}, {}, {}, {}, {}, &headers), "body");
+    EXPECT_EQ(bodyAndHeaders(visit(server.base() + "/long", {}, {}, {}, {}, {}), headers), "body");
     EXPECT_EQ(headers, std::string(2048, ' ')) << "a block that does not fit leaves the buffer as it was";
 }
 
@@ -241,9 +256,9 @@ TEST(PageFetchResponse, BodyConversions) {
         if (r.path == "/utf8") return answer(200, "\xE4\xBD\xA0!");
         return answer(200, "\xB9\x71\xBC\x76");
     });
-    EXPECT_EQ(web::网页_访问(server.base() + "/utf8", {}, {}, {}, {}, {}, 1), "\xC4\xE3!");
-    EXPECT_EQ(web::网页_访问(server.base() + "/big5", {}, {}, {}, {}, {}, 2), "\xB5\xE7\xD3\xB0");
-    EXPECT_EQ(web::网页_访问(server.base() + "/big5", {}, {}, {}, {}, {}, 0), "\xB9\x71\xBC\x76");
+    EXPECT_EQ(visitBody(server.base() + "/utf8", {}, {}, {}, {}, {}, 1), "\xC4\xE3!");
+    EXPECT_EQ(visitBody(server.base() + "/big5", {}, {}, {}, {}, {}, 2), "\xB5\xE7\xD3\xB0");
+    EXPECT_EQ(visitBody(server.base() + "/big5", {}, {}, {}, {}, {}, 0), "\xB9\x71\xBC\x76");
 }
 
 std::string cookieHeader(const HttpRequest& request) {
@@ -297,7 +312,7 @@ TEST(PageFetchCookies, CallerCookiesAreNotCarriedToAnotherHostByARedirect) {
     HttpServer origin([&](const HttpRequest&) {
         return answer(302, "", "Location: http://localhost:" + std::to_string(target.port()) + "/t\r\n");
     });
-    EXPECT_EQ(web::网页_访问(origin.base() + "/r", 0, {}, {}, {}, "secret=1"s), "page");
+    EXPECT_EQ(visitBody(origin.base() + "/r", 0, {}, {}, {}, "secret=1"s), "page");
     ASSERT_EQ(target.requests().size(), 1u);
     EXPECT_EQ(target.requests()[0].raw.find("secret"), std::string::npos) << target.requests()[0].raw;
 }
@@ -308,7 +323,7 @@ TEST(PageFetchCookies, CallerAndStoredCookiesShareOneLineWhereTheHeaderTextPutsI
         return answer(200, "page", "Set-Cookie: sid6=later; path=/\r\n");
     });
     fetchNow(server.url("/set"));
-    EXPECT_EQ(web::网页_访问(server.url("/both"), 0, {}, {}, {}, "a=1"s), "page");
+    EXPECT_EQ(visitBody(server.url("/both"), 0, {}, {}, {}, "a=1"s), "page");
     const auto requests = server.requests("/both");
     ASSERT_EQ(requests.size(), 1u);
     const std::string& raw = requests[0].raw;
@@ -345,24 +360,25 @@ TEST(PageFetchCookies, SecureCookieIsKeptSecure) {
 }
 
 TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
-    PumpCounter pump;
     auto start = std::chrono::steady_clock::now();
     std::string headers;
-    EXPECT_EQ(web::网页_访问("127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x", {}, {}, {}, {},
-                             {}, {}, &headers),
+    EXPECT_EQ(bodyAndHeaders(
+                  visit("127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/x", {}, {}, {}, {}, {}),
+                  headers),
               "");
     EXPECT_EQ(headers, std::string(2048, ' '));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_GE(pump.calls(), 1);
 }
 
-TEST(PageFetchFailure, StallingServerIsGivenUpWithThePumpRunningMeanwhile) {
+TEST(PageFetchFailure, StallingServerIsGivenUpWhileTheLoopSleeps) {
     web::setFetchTimeouts(2, 2);
     HttpServer server([](const HttpRequest&) { return HttpAnswer{"", true}; });
-    PumpCounter pump;
+    const int wakeUpsBefore = pollLoop().wakeUps();
     EXPECT_EQ(fetchNow(server.base() + "/stall"), "");
     web::setFetchTimeouts(20, 30);
-    EXPECT_GE(pump.calls(), 20) << "the pump keeps running while nothing arrives";
+    // Slices of 20 ms would wake it a hundred times in these two seconds; it wakes only for the
+    // connection, the request, and the transfer's own checks of the stall.
+    EXPECT_LT(pollLoop().wakeUps() - wakeUpsBefore, 20);
 }
 
 // Lowers the fetch limits for one test and puts the defaults back after it.
@@ -383,13 +399,11 @@ TEST(PageFetchLimits, TricklingServerIsGivenUpAtTheOverallLimit) {
     // A byte every 50 ms never trips the stall limit; only the overall one ends it.
     ScopedLimits limits({.connectSeconds = 5, .stallSeconds = 30, .totalSeconds = 2});
     HttpServer server([](const HttpRequest&) { return testsupport::fillerAnswer(100000, 50); });
-    PumpCounter pump;
     const auto start = std::chrono::steady_clock::now();
     std::string headers;
-    EXPECT_EQ(web::网页_访问(server.url("/slow"), {}, {}, {}, {}, {}, {}, &headers), "");
+    EXPECT_EQ(bodyAndHeaders(visit(server.url("/slow"), {}, {}, {}, {}, {}), headers), "");
     EXPECT_LT(secondsSince(start), 8.0);
     EXPECT_EQ(headers, std::string(2048, ' '));
-    EXPECT_GE(pump.calls(), 10) << "the windows keep their turn while the bytes trickle in";
 }
 
 TEST(PageFetchLimits, OverallLimitCoversEveryRedirect) {
@@ -429,10 +443,8 @@ TEST(PageFetchLimits, BodyOverTheCapGivesEmptyText) {
                 chunked += "1000\r\n" + std::string(4096, 'x') + "\r\n";
             return testsupport::HttpAnswer{chunked + "0\r\n\r\n"};
         });
-        PumpCounter pump;
         const std::string text = fetchNow(server.url("/big"));
         EXPECT_EQ(text.size(), c.kept ? c.length : 0u) << c.name;
-        EXPECT_GE(pump.calls(), 1) << c.name;
     }
 }
 
@@ -442,14 +454,18 @@ TEST(PageFetchLimits, AbortEndsRunningFetchesAndRefusesLaterOnes) {
         if (r.path == "/ok") return answer(200, "page");
         return testsupport::HttpAnswer{"", true};
     });
+    // Quitting arrives as a signal while the loop sleeps in poll().
+    struct sigaction quit = {};
+    quit.sa_handler = [](int) { web::abortAllFetches(); };
+    sigaction(SIGUSR1, &quit, nullptr);
     const auto start = std::chrono::steady_clock::now();
-    int pumps = 0;
-    web::setEventPump([&] {
-        // Quitting arrives through an event handler while the fetch waits.
-        if (++pumps == 10) web::abortAllFetches();
+    std::thread signaller([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(getpid(), SIGUSR1);
     });
     EXPECT_EQ(fetchNow(server.url("/stall")), "");
-    web::setEventPump(nullptr);
+    signaller.join();
+    signal(SIGUSR1, SIG_DFL);
     EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_TRUE(web::fetchesAborted());
 
@@ -463,7 +479,7 @@ TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
     for (const char* url :
          {"", "   ", "http://", "http://host?x=1", "http://bad host/x", "http://h:99999/"}) {
         std::string headers;
-        EXPECT_EQ(web::网页_访问(url, {}, {}, {}, {}, {}, {}, &headers), "") << url;
+        EXPECT_EQ(bodyAndHeaders(visit(url, {}, {}, {}, {}, {}), headers), "") << url;
         EXPECT_EQ(headers, std::string(2048, ' ')) << url;
     }
 }
@@ -479,30 +495,89 @@ TEST(PageFetchRoute, HttpsGoesOverTlsToTheNamedPort) {
 TEST(PageFetchRoute, ProxyCarriesHttpOnly) {
     HttpServer proxy(okPage);
     HttpServer direct(okPage);
-    EXPECT_EQ(web::网页_访问("http://films.example/list.html", 0, proxy.base()), "page");
+    EXPECT_EQ(visitBody("http://films.example/list.html", 0, proxy.base()), "page");
     ASSERT_EQ(proxy.requests().size(), 1u);
     EXPECT_TRUE(proxy.requests()[0].raw.starts_with("GET http://films.example/list.html HTTP/1.1\r\n"))
         << proxy.requests()[0].raw;
-    web::网页_访问("https://" + direct.base() + "/x", 0, proxy.base());
+    visit("https://" + direct.base() + "/x", 0, proxy.base());
     EXPECT_EQ(proxy.requests().size(), 1u) << "https does not go through the http proxy";
     EXPECT_EQ(direct.requests().size(), 1u);
-    EXPECT_EQ(web::网页_访问(direct.base() + "/y", 0, "   "s), "page") << "a blank proxy means none";
+    EXPECT_EQ(visitBody(direct.base() + "/y", 0, "   "s), "page") << "a blank proxy means none";
 }
 
-TEST(PageFetchConcurrency, AHandlerRunByThePumpMayFetchItself) {
-    HttpServer inner([](const HttpRequest&) { return answer(200, "inner"); });
-    HttpServer outer([](const HttpRequest&) { return answer(200, std::string(8192, 'o')); });
-    std::string innerText;
-    bool busy = false;
-    web::setEventPump([&] {
-        if (busy || !innerText.empty()) return;
-        busy = true;
-        innerText = fetchNow(inner.base() + "/i");
-        busy = false;
+// A coroutine that records what it sees, as the program's handlers are written.
+struct Detached {
+    struct promise_type {
+        Detached get_return_object() { return {}; }
+        std::suspend_never initial_suspend() { return {}; }
+        std::suspend_never final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+};
+
+Detached fetchInto(std::string url, std::vector<std::string>& seen, web::AbortHandle* keep) {
+    web::PendingPage pending = web::FetchPageText(url);
+    if (keep) *keep = pending.handle();
+    seen.push_back("asked " + url.substr(url.rfind('/')));
+    std::string page = co_await std::move(pending);
+    seen.push_back("got " + url.substr(url.rfind('/')) + ": " + page);
+}
+
+TEST(PageFetchConcurrency, FetchesWaitSideBySideAndEachResumesOnceFromTheLoop) {
+    HttpServer server([](const HttpRequest& r) {
+        HttpAnswer a = answer(200, r.path);
+        if (r.path == "/slow") a.delayMs = 600;
+        return a;
     });
-    EXPECT_EQ(fetchNow(outer.base() + "/o"), std::string(8192, 'o'));
-    web::setEventPump(nullptr);
-    EXPECT_EQ(innerText, "inner");
+    std::vector<std::string> seen;
+    fetchInto(server.url("/slow"), seen, nullptr);
+    fetchInto(server.url("/fast"), seen, nullptr);
+    EXPECT_EQ(seen, (std::vector<std::string>{"asked /slow", "asked /fast"}))
+        << "nothing answers inside the call";
+    pollLoop().runUntil([&] { return seen.size() == 4; });
+    pollLoop().runFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(seen, (std::vector<std::string>{"asked /slow", "asked /fast", "got /fast: /fast",
+                                              "got /slow: /slow"}));
+}
+
+TEST(PageFetchConcurrency, AnAbortedFetchResumesOnceWithEmptyTextFromTheLoop) {
+    HttpServer server([](const HttpRequest& r) {
+        HttpAnswer a = answer(200, "page");
+        a.delayMs = r.path == "/first" ? 800 : 0;
+        return a;
+    });
+    std::vector<std::string> seen;
+    web::AbortHandle handle;
+    fetchInto(server.url("/first"), seen, &handle);
+    pollLoop().runFor(std::chrono::milliseconds(200));
+    // Replacing the handle aborts the fetch it held, as a newer request supersedes an older one.
+    fetchInto(server.url("/second"), seen, &handle);
+    EXPECT_EQ(seen, (std::vector<std::string>{"asked /first", "asked /second"}))
+        << "not resumed inside the abort";
+    pollLoop().runUntil([&] { return seen.size() == 4; });
+    pollLoop().runFor(std::chrono::milliseconds(1000));
+    EXPECT_EQ(seen, (std::vector<std::string>{"asked /first", "asked /second",
+                                              "got /first: ", "got /second: page"}));
+
+    // A fetch aborted before its first event never reaches the site.
+    fetchInto(server.url("/never"), seen, &handle);
+    handle.abort();
+    pollLoop().runUntil([&] { return seen.size() == 6; });
+    EXPECT_EQ(seen.back(), "got /never: ");
+    pollLoop().runFor(std::chrono::milliseconds(200));
+    EXPECT_TRUE(server.requests("/never").empty());
+}
+
+TEST(PageFetchConcurrency, AFetchNobodyAwaitsIsAbortedWithItsPending) {
+    HttpServer server([](const HttpRequest&) {
+        HttpAnswer a = answer(200, "page");
+        a.delayMs = 300;
+        return a;
+    });
+    { web::PendingPage dropped = web::FetchPageText(server.url("/dropped")); }
+    EXPECT_EQ(fetchNow(server.url("/kept")), "page");
+    EXPECT_TRUE(server.requests("/dropped").empty());
 }
 
 }  // namespace

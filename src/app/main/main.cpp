@@ -96,6 +96,5 @@ int main(int argc, char* argv[]) {
         exitCode = app.exec();
         programStart.finish();
     }
-    web::setEventPump(nullptr);
     return exitCode;
 }

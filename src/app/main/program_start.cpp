@@ -16,6 +16,7 @@
 #include "platform/desktop/font_substitutions.h"
 #include "platform/desktop/qt_translations.h"
 #include "platform/desktop/web_accessibility.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "platform/qt_text/qt_text.h"
 #include "platform/single_instance/single_instance.h"
 #include "web/fetch_hooks.h"
@@ -82,8 +83,7 @@ bool ProgramStart::takeHandedOver(const QByteArray& message) {
 void ProgramStart::makeProgram(std::unique_ptr<StartingWindow> starting) {
     if (m_program) return;
     setUpTheDesktop();
-    // Page downloads are synchronous; the windows keep running while they read.
-    web::setEventPump([] { QCoreApplication::processEvents(); });
+    fetch_loop::install();  // page downloads wait in the program's one event loop
     logging::installLibraryLogHook();
     web::setNoticeHook(showNoticeBox);
     skin::loadProgramResources();

@@ -3,7 +3,6 @@
 #include "app/config/data_folder.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWebEngineView>

@@ -13,11 +13,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "catalogue/listing/catalogue_controller.h"
 #include "catalogue/film_list/category_label.h"
-#include "catalogue/listing/category_table.h"
 #include "catalogue/film_list/cell_text.h"
 #include "catalogue/film_list/page_number_model.h"
+#include "catalogue/listing/catalogue_controller.h"
+#include "catalogue/listing/category_table.h"
 #include "catalogue/pick_list/pick_list.h"
 #include "page/skin/skin.h"
 #include "platform/qt_text/qt_text.h"
@@ -56,6 +56,9 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent, cons
     return b;
 }
 
+// Where a film row keeps its page address as GBK bytes, beside the text shown in column 0.
+constexpr int kFilmAddressRole = Qt::UserRole + 1;
+
 const char* const kNotice =
     "说明：本软件列出的影片全部来自网络，请使用合法的关键词搜索；对网络上的违法内容本软件概不负责。"
     "感谢影视站提供片源，感谢和谐搜索工具。";
@@ -77,12 +80,21 @@ FilmListWindow::FilmListWindow(CatalogueState& state, RegexObject& listingRegex,
     if (m_host.switchClipboardWatchOn) m_host.switchClipboardWatchOn();
     // The start listing downloads once the window is up, so the user sees it loading.
     QMetaObject::invokeMethod(
-        this, [this] { m_controller->ShowStartListing(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            if (!m_closed) runListing(m_controller->ShowStartListing());
+        },
+        Qt::QueuedConnection);
 }
 
-FilmListWindow::~FilmListWindow() {
-    // The controller goes first, telling a handler still downloading to stop.
-    m_controller.reset();
+FilmListWindow::~FilmListWindow() = default;
+
+void FilmListWindow::done(int result) {
+    m_closed = true;
+    m_pickSettle.stop();
+    m_listingFetch.abort();
+    m_filmFetch.abort();
+    QDialog::done(result);
 }
 
 void FilmListWindow::createUnits() {
@@ -181,32 +193,72 @@ void FilmListWindow::createUnits() {
 }
 
 void FilmListWindow::connectUnits() {
-    // Queued: a handler that downloads runs from the event loop, so when the window goes away
-    // meanwhile no widget code of the unit that raised the event is left waiting on the stack.
-    const auto queued = Qt::QueuedConnection;
     CatalogueController* controller = m_controller.get();
     for (const CategoryEntry& entry : CategoryTable()) {
         auto* label = findChild<CategoryLabel*>(fromGbk(entry.label));
-        connect(
-            label, &CategoryLabel::pressed, this, [controller, entry] { controller->SelectCategory(entry); },
-            queued);
+        connect(label, &CategoryLabel::pressed, this,
+                [this, controller, entry] { runListing(controller->SelectCategory(entry)); });
     }
-    connect(
-        m_previous, &QPushButton::clicked, this, [controller] { controller->PreviousPage(); }, queued);
-    connect(
-        m_next, &QPushButton::clicked, this, [controller] { controller->NextPage(); }, queued);
-    connect(
-        m_jump, &QPushButton::clicked, this, [controller] { controller->Jump(); }, queued);
-    connect(
-        m_search, &QPushButton::clicked, this, [controller] { controller->StartSearch(); }, queued);
-    connect(
-        m_keyword, &QLineEdit::returnPressed, this, [controller] { controller->StartSearch(); }, queued);
-    connect(m_searchTool, &QPushButton::clicked, this, &FilmListWindow::startSearchTool, queued);
+    connect(m_previous, &QPushButton::clicked, this,
+            [this, controller] { runListing(controller->PreviousPage()); });
+    connect(m_next, &QPushButton::clicked, this, [this, controller] { runListing(controller->NextPage()); });
+    connect(m_jump, &QPushButton::clicked, this, [this, controller] { runListing(controller->Jump()); });
+    connect(m_search, &QPushButton::clicked, this,
+            [this, controller] { runListing(controller->StartSearch()); });
+    connect(m_keyword, &QLineEdit::returnPressed, this,
+            [this, controller] { runListing(controller->StartSearch()); });
+    connect(m_searchTool, &QPushButton::clicked, this, &FilmListWindow::startSearchTool);
     // Only the user picks a film, and a press on the same film again fetches its page again.
-    connect(
-        m_films, &PickList::picked, this, [controller] { controller->ShowFilmAddresses(); }, queued);
-    connect(m_addresses, &PickList::rowDoubleClicked, this, &FilmListWindow::handOverAddress, queued);
-    connect(m_addresses, &PickList::rowEntered, this, &FilmListWindow::handOverAddress, queued);
+    m_pickSettle.setSingleShot(true);
+    m_pickSettle.setInterval(150);
+    connect(&m_pickSettle, &QTimer::timeout, this, &FilmListWindow::fetchPickedFilm);
+    connect(m_films, &PickList::picked, this, &FilmListWindow::filmPicked);
+    // Queued: handing over closes the window, which is better not done inside the list's own event.
+    connect(m_addresses, &PickList::rowDoubleClicked, this, &FilmListWindow::handOverAddress,
+            Qt::QueuedConnection);
+    connect(m_addresses, &PickList::rowEntered, this, &FilmListWindow::handOverAddress, Qt::QueuedConnection);
+}
+
+QCoro::Task<> FilmListWindow::runListing(listing::PageRequest request) {
+    const auto alive = m_lifeline.watch();
+    while (request.ticket != 0) {
+        web::PendingPage pending = web::FetchPageText(request.url);
+        m_listingFetch = pending.handle();  // aborts the fetch of the request this one supersedes
+        beginLoading();
+        const std::string page = co_await std::move(pending);
+        if (!alive) co_return;
+        endLoading();
+        if (m_closed) co_return;
+        request = m_controller->ListingPageArrived(request.ticket, page);
+    }
+}
+
+void FilmListWindow::filmPicked() {
+    // The addresses shown belong to the film selected: the old ones go at once, and the new
+    // film's page is fetched once the selection rests.
+    m_filmFetch.abort();
+    m_controller->ForgetFilm();
+    m_pickSettle.start();
+}
+
+void FilmListWindow::fetchPickedFilm() {
+    const QTreeWidgetItem* item = m_films->pickedItem();
+    if (!item || m_closed) return;
+    // The film's page address travels with its row.
+    const QByteArray address = item->data(0, kFilmAddressRole).toByteArray();
+    runFilmPick(m_controller->PickFilm(address.toStdString()));
+}
+
+QCoro::Task<> FilmListWindow::runFilmPick(listing::PageRequest request) {
+    const auto alive = m_lifeline.watch();
+    web::PendingPage pending = web::FetchPageText(request.url);
+    m_filmFetch = pending.handle();
+    beginLoading();
+    const std::string page = co_await std::move(pending);
+    if (!alive) co_return;
+    endLoading();
+    if (m_closed) co_return;
+    m_controller->FilmPageArrived(request.ticket, page);
 }
 
 void FilmListWindow::startSearchTool() {
@@ -237,37 +289,23 @@ void FilmListWindow::endLoading() {
     }
 }
 
-std::string FilmListWindow::fetchPage(const std::string& url) {
-    const web::Lifeline::Watch alive = m_lifeline.watch();
-    beginLoading();
-    std::string text = web::FetchPageText(url);
-    if (alive) endLoading();
-    return text;
-}
-
 void FilmListWindow::clearFilms() {
+    m_pickSettle.stop();
     m_films->clear();
-    m_firstFilmRemark.clear();
 }
 
-void FilmListWindow::appendFilms(const std::vector<FilmRecord>& films) {
-    if (m_films->topLevelItemCount() == 0 && !films.empty()) m_firstFilmRemark = films.front().remark;
+void FilmListWindow::showFilms(const std::vector<FilmRecord>& films) {
+    clearFilms();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(films.size()));
     for (const FilmRecord& film : films) {
         auto* item = new QTreeWidgetItem;
         for (int c = 0; c < FilmRecord::kColumnCount; ++c) item->setText(c, cellText(film.column(c)));
+        // The address exactly as the page has it, GBK bytes, for the pick to fetch.
+        item->setData(0, kFilmAddressRole, QByteArray::fromStdString(film.address));
         items.append(item);
     }
     m_films->addTopLevelItems(items);
-}
-
-std::string FilmListWindow::firstFilmRemark() const {
-    return m_firstFilmRemark;
-}
-
-int FilmListWindow::currentFilmRow() const {
-    return m_films->pickedRow();
 }
 
 void FilmListWindow::setPageCount(int count) {
@@ -278,10 +316,6 @@ void FilmListWindow::setPageCount(int count) {
 
 std::string FilmListWindow::pageNumberText() const {
     return toGbk(m_pageNumbers->currentText());
-}
-
-std::string FilmListWindow::modeField() const {
-    return toGbk(m_mode->text());
 }
 
 void FilmListWindow::setModeField(const std::string& mode) {
@@ -300,7 +334,8 @@ void FilmListWindow::clearAddresses() {
     m_addresses->clear();
 }
 
-void FilmListWindow::appendAddresses(const std::vector<std::string>& addresses) {
+void FilmListWindow::showAddresses(const std::vector<std::string>& addresses) {
+    m_addresses->clear();
     QList<QTreeWidgetItem*> items;
     for (const std::string& address : addresses) items.append(new QTreeWidgetItem({fromGbk(address)}));
     m_addresses->addTopLevelItems(items);

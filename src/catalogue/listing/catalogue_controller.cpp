@@ -1,151 +1,162 @@
 #include "catalogue/listing/catalogue_controller.h"
 
+#include <utility>
+
 #include "catalogue/listing/catalogue_addresses.h"
 #include "catalogue/listing/catalogue_state.h"
 #include "catalogue/listing/catalogue_texts.h"
 #include "catalogue/listing/catalogue_view.h"
 #include "catalogue/listing/listing_parser.h"
 #include "catalogue/listing/page_number.h"
-#include "page/regex/regex_object.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
 namespace listing {
 
-using regex::RegexObject;
-
-using namespace listing;
-
-CatalogueController::CatalogueController(CatalogueState& state, RegexObject& listingRegex,
-                                         RegexObject& filmPageRegex, CatalogueView& view)
+CatalogueController::CatalogueController(CatalogueState& state, regex::RegexObject& listingRegex,
+                                         regex::RegexObject& filmPageRegex, CatalogueView& view)
     : m_state(state), m_listingRegex(listingRegex), m_filmPageRegex(filmPageRegex), m_view(view) {}
 
-CatalogueController::~CatalogueController() = default;
-
-std::optional<std::string> CatalogueController::fetch(const std::string& url) {
-    // Only locals are touched once the download returns: this object may be gone by then.
-    const web::Lifeline::Watch alive = m_lifeline.watch();
-    CatalogueView& view = m_view;
-    std::string text = view.fetchPage(url);
-    if (!alive) return std::nullopt;
-    return text;
+PageRequest CatalogueController::ask(Awaiting what, std::string url) {
+    m_awaiting = what;
+    return {++m_listingTicket, std::move(url)};
 }
 
-std::optional<std::string> CatalogueController::escapeKeyword(const std::string& keyword) {
-    const web::Lifeline::Watch alive = m_lifeline.watch();
-    std::string escaped = web::UrlEscapeGbk(keyword, false);
-    if (!alive) return std::nullopt;
-    return escaped;
+PageRequest CatalogueController::ShowStartListing() {
+    return ask(Awaiting::startListing, StartListingAddress(m_state.catalogueBase));
 }
 
-void CatalogueController::ShowStartListing() {
-    auto page = fetch(StartListingAddress(m_state.catalogueBase));
-    if (!page) return;
-    m_state.listingText = std::move(*page);
-    FillCategoryListing();
-}
-
-void CatalogueController::SelectCategory(const CategoryEntry& entry) {
+PageRequest CatalogueController::SelectCategory(const CategoryEntry& entry) {
     m_view.clearFilms();
+    m_films.clear();
     m_state.currentPage = 1;
-    auto page = fetch(CategoryPageAddress(m_state.catalogueBase, entry.id, 1));
-    if (!page) return;
-    m_state.listingText = std::move(*page);
-    ShowPageNumbers();
-    FillCategoryListing();
+    m_category = entry.id;
+    return ask(Awaiting::category, CategoryPageAddress(m_state.catalogueBase, entry.id, 1));
 }
 
-void CatalogueController::ShowPageNumbers() {
-    m_view.setPageCount(ReadPageCount(m_listingRegex, m_state.listingText));
+PageRequest CatalogueController::PreviousPage() {
+    return changePage(StepPage(m_state.currentPage, -1));
 }
 
-void CatalogueController::LoadCurrentPage() {
-    const std::string mode = m_view.modeField();
+PageRequest CatalogueController::NextPage() {
+    return changePage(StepPage(m_state.currentPage, +1));
+}
+
+PageRequest CatalogueController::Jump() {
+    return changePage(PageNumberFromText(m_view.pageNumberText()));
+}
+
+PageRequest CatalogueController::changePage(int page) {
+    m_view.clearFilms();
+    m_films.clear();
+    m_state.currentPage = page;
+    return loadCurrentPage();
+}
+
+PageRequest CatalogueController::loadCurrentPage() {
     const int page = m_state.currentPage;
-    if (mode.empty()) {
-        // The category is recognised from the type of the first film last parsed.
-        const int id = FindCategoryId(m_listingRegex.subMatch(1, 12));
-        if (id != 0 && page >= 1) {
-            m_view.setPreviousEnabled(page > 1);
-            auto text = fetch(CategoryPageAddress(m_state.catalogueBase, id, page));
-            if (!text) return;
-            m_state.listingText = std::move(*text);
+    // Outside the pages (0 and below, or a category not known) the listing held is shown again.
+    if (m_mode.empty()) {
+        if (m_category == 0 || page < 1) {
+            m_awaiting = Awaiting::nothing;
+            ++m_listingTicket;
+            fillCategoryListing();
+            return {};
         }
-        FillCategoryListing();
-    } else if (mode == SearchMarker()) {
-        if (page >= 1) {
-            m_view.setPreviousEnabled(page > 1);
-            auto text = fetch(SearchPageAddress(m_state.catalogueBase, page, m_state.searchKeyword));
-            if (!text) return;
-            m_state.listingText = std::move(*text);
-        }
-        FillSearchListing(m_state.listingText);
+        m_view.setPreviousEnabled(page > 1);
+        return ask(Awaiting::categoryPage, CategoryPageAddress(m_state.catalogueBase, m_category, page));
     }
+    if (page < 1) {
+        m_awaiting = Awaiting::nothing;
+        ++m_listingTicket;
+        fillSearchListing();
+        return {};
+    }
+    m_view.setPreviousEnabled(page > 1);
+    return ask(Awaiting::searchPage, SearchPageAddress(m_state.catalogueBase, page, m_state.searchKeyword));
 }
 
-void CatalogueController::changePage(int step) {
+PageRequest CatalogueController::StartSearch() {
     m_view.clearFilms();
-    m_state.currentPage = StepPage(m_state.currentPage, step);
-    LoadCurrentPage();
+    m_films.clear();
+    m_category = 0;  // a search listing belongs to no category
+    m_state.searchKeyword = web::UrlEscapeGbk(m_view.searchText(), false);
+    return ask(Awaiting::firstSearch, FirstSearchAddress(m_state.catalogueBase, m_state.searchKeyword));
 }
 
-void CatalogueController::PreviousPage() {
-    changePage(-1);
+PageRequest CatalogueController::ListingPageArrived(int ticket, const std::string& page) {
+    if (ticket != m_listingTicket || m_awaiting == Awaiting::nothing) return {};
+    const Awaiting what = std::exchange(m_awaiting, Awaiting::nothing);
+    switch (what) {
+        case Awaiting::startListing:
+        case Awaiting::categoryPage:
+            m_state.listingText = page;
+            fillCategoryListing();
+            return {};
+        case Awaiting::category:
+            m_state.listingText = page;
+            m_view.setPageCount(ReadPageCount(m_listingRegex, page));
+            fillCategoryListing();
+            return {};
+        case Awaiting::searchPage:
+            m_state.listingText = page;
+            fillSearchListing();
+            return {};
+        case Awaiting::firstSearch: {
+            // The first answer tells the mode and the number of pages; its films come again as
+            // page 1.
+            const std::vector<FilmRecord> found =
+                ParseSearchListing(m_state.catalogueBase, m_listingRegex, page);
+            m_mode = found.empty() ? std::string() : found.front().remark;
+            m_view.setModeField(m_mode);
+            m_view.setPageCount(ReadPageCount(m_listingRegex, page));
+            m_state.currentPage = 1;
+            // A search that found nothing holds an empty listing: showing the listing from before
+            // the search, as paging back into it would, looks like search results.
+            if (m_mode.empty()) m_state.listingText.clear();
+            return loadCurrentPage();
+        }
+        case Awaiting::nothing:
+            break;
+    }
+    return {};
 }
 
-void CatalogueController::NextPage() {
-    changePage(+1);
-}
-
-void CatalogueController::Jump() {
-    m_view.clearFilms();
-    m_state.currentPage = PageNumberFromText(m_view.pageNumberText());
-    LoadCurrentPage();
-}
-
-void CatalogueController::FillCategoryListing() {
-    const std::vector<FilmRecord> films =
-        ParseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
+void CatalogueController::fillCategoryListing() {
+    m_films = ParseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
     web::logLine(web::LogArea::catalogue, "category page " + std::to_string(m_state.currentPage) + ": " +
-                                         std::to_string(films.size()) + " films");
-    m_view.appendFilms(films);
-    m_view.setModeField(m_view.firstFilmRemark());
+                                              std::to_string(m_films.size()) + " films");
+    m_view.showFilms(m_films);
+    // Paging goes on in the category of the first film listed.
+    m_mode = m_films.empty() ? std::string() : m_films.front().remark;
+    m_category = FindCategoryId(m_films.empty() ? std::string() : m_films.front().type);
+    m_view.setModeField(m_mode);
 }
 
-void CatalogueController::FillSearchListing(const std::string& page) {
-    const std::vector<FilmRecord> films = ParseSearchListing(m_state.catalogueBase, m_listingRegex, page);
-    web::logLine(web::LogArea::catalogue, "search page: " + std::to_string(films.size()) + " films");
-    m_view.appendFilms(films);
+void CatalogueController::fillSearchListing() {
+    m_films = ParseSearchListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
+    web::logLine(web::LogArea::catalogue, "search page: " + std::to_string(m_films.size()) + " films");
+    m_view.showFilms(m_films);
 }
 
-void CatalogueController::StartSearch() {
-    m_view.clearFilms();
-    auto keyword = escapeKeyword(m_view.searchText());
-    if (!keyword) return;
-    m_state.searchKeyword = std::move(*keyword);
-    auto page = fetch(FirstSearchAddress(m_state.catalogueBase, m_state.searchKeyword));
-    if (!page) return;
-    FillSearchListing(*page);
-    m_view.setModeField(m_view.firstFilmRemark());
-    m_view.setPageCount(ReadPageCount(m_listingRegex, *page));
-    m_state.currentPage = 1;
-    m_view.clearFilms();
-    // A search that found nothing holds an empty listing: showing the listing from before
-    // the search, as paging back into it would, looks like search results.
-    if (m_view.modeField().empty()) m_state.listingText.clear();
-    LoadCurrentPage();
-}
-
-void CatalogueController::ShowFilmAddresses() {
+PageRequest CatalogueController::PickFilm(const std::string& filmPageAddress) {
     m_view.clearAddresses();
-    const int row = m_view.currentFilmRow();
-    const std::string link = m_listingRegex.subMatch(row + 1, 1);
-    auto page = fetch(SiteAddress(m_state.catalogueBase, link));
-    if (!page) return;
-    m_state.filmPageText = std::move(*page);
-    const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, m_state.filmPageText);
-    web::logLine(web::LogArea::catalogue, "film page: " + std::to_string(addresses.size()) + " play addresses");
-    m_view.appendAddresses(addresses);
+    return {++m_filmTicket, filmPageAddress};
+}
+
+void CatalogueController::ForgetFilm() {
+    m_view.clearAddresses();
+    ++m_filmTicket;
+}
+
+void CatalogueController::FilmPageArrived(int ticket, const std::string& page) {
+    if (ticket != m_filmTicket) return;
+    ++m_filmTicket;  // one answer per pick
+    m_state.filmPageText = page;
+    const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, page);
+    web::logLine(web::LogArea::catalogue,
+                 "film page: " + std::to_string(addresses.size()) + " play addresses");
+    m_view.showAddresses(addresses);
 }
 
 }  // namespace listing

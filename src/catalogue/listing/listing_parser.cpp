@@ -31,8 +31,6 @@ const std::string& FilmRecord::column(int index) const {
     }
 }
 
-
-
 std::vector<FilmRecord> ParseListing(const std::string& base, RegexObject& regex, const std::string& pattern,
                                      const std::string& page, const std::string& remark) {
     regex.execute(pattern, page);

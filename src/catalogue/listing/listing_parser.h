@@ -4,18 +4,19 @@
 
 #include "catalogue/listing/film_record.h"
 
-
-// Takes films out of catalogue pages. The matches stay in the regex object afterwards: the
-// window recognises the category from the first film's type and finds a picked film's page
-// address there.
-namespace regex { class RegexObject; }
+// Takes films out of catalogue pages into rows. The regex object is only the tool that matches:
+// everything a caller needs later is in the rows returned.
+namespace regex {
+class RegexObject;
+}
 
 namespace listing {
 
 // Runs pattern over page in regex and makes one row per match, numbered from 1, with the
 // catalogue base before each film page path and the given remark.
-std::vector<FilmRecord> ParseListing(const std::string& base, regex::RegexObject& regex, const std::string& pattern,
-                                     const std::string& page, const std::string& remark);
+std::vector<FilmRecord> ParseListing(const std::string& base, regex::RegexObject& regex,
+                                     const std::string& pattern, const std::string& page,
+                                     const std::string& remark);
 
 std::vector<FilmRecord> ParseCategoryListing(const std::string& base, regex::RegexObject& regex,
                                              const std::string& page);

@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/channel_controller.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
@@ -49,9 +50,8 @@ private slots:
         qputenv("HOME", m_home.path().toUtf8());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/data").toUtf8());
         QVERIFY(m_site.start());
-        web::setEventPump([] { QCoreApplication::processEvents(); });
+        fetch_loop::install();
     }
-    void cleanupTestCase() { web::setEventPump(nullptr); }
 
     void init() {
         m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "app/shell/channel_controller.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
@@ -71,7 +72,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", (m_home.path() + "/.config").toUtf8());
         qputenv("XDG_DATA_HOME", (m_home.path() + "/.local/share").toUtf8());
         QVERIFY(m_site.start());
-        web::setEventPump([] { QCoreApplication::processEvents(); });
+        fetch_loop::install();
     }
     void cleanupTestCase() {
         closeWindow();
@@ -79,7 +80,6 @@ private slots:
             m_tray.terminate();
             m_tray.waitForFinished(3000);
         }
-        web::setEventPump(nullptr);
     }
     void cleanup() {
         MessageBox::reset();

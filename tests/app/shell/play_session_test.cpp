@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/cli/command_line.h"
 #include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
@@ -319,6 +320,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    fetch_loop::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

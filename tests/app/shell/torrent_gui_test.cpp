@@ -11,6 +11,7 @@
 #include <QWebEngineView>
 #include <memory>
 
+#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
@@ -87,12 +88,11 @@ private slots:
         qputenv("HOME", QByteArray::fromStdString(m_dir.path().string()));
         qputenv("XDG_DATA_HOME", QByteArray::fromStdString((m_dir.path() / "data").string()));
         QVERIFY(m_site.start());
-        web::setEventPump([] { QCoreApplication::processEvents(); });
+        fetch_loop::install();
         m_seriesPath = saveTorrent("天龙八部.torrent", fixtures::chineseSeries(), TorrentKind::V1);
         m_seriesHash = fixtures::v1HashOf(fixtures::readFile(m_seriesPath));
         m_hybridPath = saveTorrent("hybrid.torrent", fixtures::unalignedFiles(), TorrentKind::Hybrid);
     }
-    void cleanupTestCase() { web::setEventPump(nullptr); }
 
     void init() {
         m_program = std::make_unique<Program>(testsupport::endpointsOf(m_site));

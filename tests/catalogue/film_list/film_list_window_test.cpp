@@ -29,10 +29,10 @@
 #include "web/fetch_hooks.h"
 #include "web/page_fetch.h"
 
+using film_list::decodeCharacterReferences;
 using film_list::FilmListHost;
 using film_list::FilmListWindow;
 using film_list::PageNumberModel;
-using film_list::decodeCharacterReferences;
 using listing::CatalogueState;
 using qt_text::toGbk;
 using regex::RegexObject;
@@ -67,6 +67,10 @@ private slots:
     void hugePagerLineStaysResponsive();
     void closingDuringADownload_data();
     void closingDuringADownload();
+    void aSlowCategoryIsSupersededByTheNext();
+    void nextTwiceWhileLoadingEndsOnPage3();
+    void aSlowFilmIsSupersededByTheNextPick();
+    void arrowingFetchesOnlyTheFilmSelected();
     void searchToolStartsAndUnpins();
     void onTheDesktop();
     void onlyTheUsersPickFetchesAFilm();
@@ -88,7 +92,12 @@ private:
     // Opens the window, lists 爱情片 and picks its second film, whose page has two addresses.
     void showAddressesOfTheSecondRomanceFilm();
     QByteArray fixture(const char* path) const;
+    // Every state the film list shows from now on, as "number type" per row.
+    void recordFilmListings();
+    // Lets a page asked for before now arrive, had it not been aborted.
+    void waitPast(int delayMs);
 
+    QList<QStringList> m_listings;
     demo::DemoSite m_site;
     CatalogueState m_state;
     std::unique_ptr<RegexObject> m_listingRegex, m_filmPageRegex;
@@ -98,7 +107,6 @@ private:
 
 void FilmListWindowTest::initTestCase() {
     QVERIFY(m_site.start());
-    web::setEventPump([] { QCoreApplication::processEvents(); });
     web::setFetchTimeouts(2, 5);
 }
 
@@ -155,6 +163,21 @@ void FilmListWindowTest::clickFilm(int row) {
 QByteArray FilmListWindowTest::fixture(const char* path) const {
     QFile file(QString::fromLocal8Bit(std::getenv("TAVOLI_FIXTURES")) + "/catalogue/" + path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void FilmListWindowTest::recordFilmListings() {
+    m_listings.clear();
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    connect(films->model(), &QAbstractItemModel::rowsInserted, m_window, [this, films] {
+        QStringList rows;
+        for (int row = 0; row < films->topLevelItemCount(); ++row)
+            rows << films->topLevelItem(row)->text(1) + " " + films->topLevelItem(row)->text(4);
+        m_listings << rows;
+    });
+}
+
+void FilmListWindowTest::waitPast(int delayMs) {
+    QTest::qWait(delayMs + 300);
 }
 
 void FilmListWindowTest::openingShowsTheStartListing() {
@@ -238,7 +261,8 @@ void FilmListWindowTest::everyCategoryLabelFetchesItsCategory_data() {
         {"剧情片", 6, 3},  {"战争片", 13, 3}, {"其它片", 14, 3}, {"国产剧", 9, 3}, {"港台剧", 10, 3},
         {"欧美剧", 11, 3}, {"日韩剧", 12, 3}, {"新马泰", 17, 3},
     };
-    for (const auto& row : rows) QTest::newRow(row.label) << QString::fromUtf8(row.label) << row.id << row.pageCount;
+    for (const auto& row : rows)
+        QTest::newRow(row.label) << QString::fromUtf8(row.label) << row.id << row.pageCount;
 }
 
 void FilmListWindowTest::everyCategoryLabelFetchesItsCategory() {
@@ -261,7 +285,7 @@ void FilmListWindowTest::everyCategoryLabelFetchesItsCategory() {
     QTest::mouseClick(unit<QPushButton>("下一页"), Qt::LeftButton);
     QTRY_COMPARE(targets(), (QStringList{firstPage, QStringLiteral("/GvodHtml/%1_2.html").arg(id)}));
     QVERIFY(unit<QPushButton>("上一页")->isEnabled());
-    QCOMPARE(cell(0, 4), label);
+    QTRY_COMPARE(cell(0, 4), label);
 }
 
 void FilmListWindowTest::categoryAndPaging() {
@@ -540,18 +564,115 @@ void FilmListWindowTest::closingDuringADownload() {
     QTRY_VERIFY_WITH_TIMEOUT(!m_site.requests(Site::Catalogue).empty() && busyShown, 5000);
     QVERIFY(cursorBusy);
     if (how == "close") {
-        QTRY_COMPARE_WITH_TIMEOUT(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 20, 5000);
-        QVERIFY(!m_window->isVisible());
+        QTRY_VERIFY(!m_window->isVisible());
+        waitPast(1500);
+        // The wait ended with the window: the page that came later is not shown.
+        QCOMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 0);
         QCOMPARE(m_window->cursor().shape(), Qt::ArrowCursor);
     } else {
         QTRY_VERIFY(m_window.isNull());
-        // The handler gave up after its download: nothing further was asked of the site. A
-        // page the test asks for itself, while events run, shows where the site's record ends.
-        m_site.setPage(Site::Catalogue, "/sentinel.html", "sentinel");
-        QCOMPARE(std::string(web::FetchPageText(m_site.catalogueBase() + "/sentinel.html")), std::string("sentinel"));
-        QCOMPARE(targets(), (QStringList{"/GvodHtml/15.html", QString::fromStdString(slow), "/sentinel.html"}));
+        waitPast(1500);
     }
+    // Nothing further was asked of the site. A page the test asks for itself shows where the
+    // site's record ends.
+    m_site.setPage(Site::Catalogue, "/sentinel.html", "sentinel");
+    web::PendingPage sentinel = web::FetchPageText(m_site.catalogueBase() + "/sentinel.html");
+    QTRY_VERIFY(sentinel.await_ready());
+    QCOMPARE(sentinel.await_resume(), std::string("sentinel"));
+    QCOMPARE(targets(), (QStringList{"/GvodHtml/15.html", QString::fromStdString(slow), "/sentinel.html"}));
     m_site.setDelay(Site::Catalogue, slow, 0);
+}
+
+// 爱情片 asked while slow, then 喜剧片: the window shows 喜剧片's rows from 1 and its page count,
+// and never a row of 爱情片, at any moment.
+void FilmListWindowTest::aSlowCategoryIsSupersededByTheNext() {
+    waitForStartListing();
+    recordFilmListings();
+    m_site.setDelay(Site::Catalogue, "/GvodHtml/3.html", 1500);
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(targets(), QStringList{"/GvodHtml/3.html"});
+    QTest::mousePress(unit<QLabel>("喜剧片"), Qt::LeftButton);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 10);
+    waitPast(1500);
+    m_site.setDelay(Site::Catalogue, "/GvodHtml/3.html", 0);
+
+    QCOMPARE(targets(), (QStringList{"/GvodHtml/3.html", "/GvodHtml/2.html"}));
+    QStringList comedy;
+    for (int n = 1; n <= 10; ++n) comedy << QStringLiteral("%1 喜剧片").arg(n);
+    QCOMPARE(m_listings, QList<QStringList>{comedy});
+    QCOMPARE(unit<QComboBox>("组合框1")->count(), 3);
+    QCOMPARE(m_state.currentPage, 1);
+    QVERIFY(!unit<QProgressBar>("loadingIndicator")->isVisible());
+}
+
+void FilmListWindowTest::nextTwiceWhileLoadingEndsOnPage3() {
+    waitForStartListing();
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(unit<QTreeWidget>("超级列表框1")->topLevelItemCount(), 20);
+    m_site.clearRecords();
+    recordFilmListings();
+    m_site.setDelay(Site::Catalogue, "/GvodHtml/3_2.html", 1500);
+    QTest::mouseClick(unit<QPushButton>("下一页"), Qt::LeftButton);
+    QTRY_COMPARE(targets(), QStringList{"/GvodHtml/3_2.html"});
+    QTest::mouseClick(unit<QPushButton>("下一页"), Qt::LeftButton);
+    QTRY_COMPARE(targets(), (QStringList{"/GvodHtml/3_2.html", "/GvodHtml/3_3.html"}));
+    QTRY_COMPARE(m_listings.size(), 1);
+    waitPast(1500);
+    m_site.setDelay(Site::Catalogue, "/GvodHtml/3_2.html", 0);
+    QCOMPARE(m_state.currentPage, 3);
+    QCOMPARE(m_listings.size(), 1);  // page 3's rows only: page 2's never showed
+    QCOMPARE(m_listings.front().value(0), QStringLiteral("1 爱情片"));
+    QCOMPARE(targets().size(), 2);
+}
+
+// Film A's page is slow, film B is picked meanwhile: only B's addresses show, and handing the
+// first one over hands B's first address.
+void FilmListWindowTest::aSlowFilmIsSupersededByTheNextPick() {
+    showAddressesOfTheSecondRomanceFilm();
+    if (QTest::currentTestFailed()) return;
+    auto* addresses = unit<QTreeWidget>("超级列表框2");
+    QStringList second;
+    for (int row = 0; row < addresses->topLevelItemCount(); ++row)
+        second << addresses->topLevelItem(row)->text(0);
+    m_site.clearRecords();
+
+    m_site.setDelay(Site::Catalogue, "/movie/1065.html", 1500);
+    clickFilm(4);
+    QTRY_COMPARE(targets(), QStringList{"/movie/1065.html"});
+    clickFilm(1);
+    QTRY_COMPARE(targets(), (QStringList{"/movie/1065.html", "/movie/1062.html"}));
+    QTRY_COMPARE(addresses->topLevelItemCount(), second.size());
+    waitPast(1500);
+    m_site.setDelay(Site::Catalogue, "/movie/1065.html", 0);
+    QStringList shown;
+    for (int row = 0; row < addresses->topLevelItemCount(); ++row)
+        shown << addresses->topLevelItem(row)->text(0);
+    QCOMPARE(shown, second);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const QPoint at = addresses->visualItemRect(addresses->topLevelItem(0)).center();
+    QTest::mouseClick(addresses->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(addresses->viewport(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(!m_window->isVisible());
+    QCOMPARE(QApplication::clipboard()->text(), second.front());
+}
+
+void FilmListWindowTest::arrowingFetchesOnlyTheFilmSelected() {
+    waitForStartListing();
+    auto* films = unit<QTreeWidget>("超级列表框1");
+    auto* addresses = unit<QTreeWidget>("超级列表框2");
+    QTest::mousePress(unit<QLabel>("爱情片"), Qt::LeftButton);
+    QTRY_COMPARE(films->topLevelItemCount(), 20);
+    clickFilm(0);
+    QTRY_VERIFY(addresses->topLevelItemCount() > 0);
+    m_site.clearRecords();
+
+    for (int step = 0; step < 4; ++step) QTest::keyClick(films, Qt::Key_Down);
+    QTRY_COMPARE(targets(), QStringList{"/movie/1065.html"});
+    QTRY_COMPARE(addresses->topLevelItemCount(), 5);  // the fifth film's, as picked by the mouse
+    QVERIFY(addresses->topLevelItem(0)->text(0).endsWith("30041.mp4"));
+    QTest::qWait(500);
+    QCOMPARE(targets(), QStringList{"/movie/1065.html"});
 }
 
 void FilmListWindowTest::searchToolStartsAndUnpins() {

@@ -18,6 +18,7 @@ using listing::CatalogueView;
 using listing::CategoryEntry;
 using listing::FilmRecord;
 using listing::FindCategoryId;
+using listing::PageRequest;
 using regex::RegexObject;
 
 using fixtures::Film;
@@ -32,7 +33,14 @@ class StandInView : public CatalogueView {
 public:
     std::map<std::string, std::string> pages;  // path + query -> GBK page
     std::vector<std::string> requests;         // path + query, in order
-    std::function<void(const std::string&)> duringFetch;
+
+    // The page a request asks for, as the window fetches it.
+    std::string fetch(const std::string& url) {
+        const std::string target = url.substr(std::min(url.size(), kBase.size()));
+        requests.push_back(target);
+        auto it = pages.find(target);
+        return it == pages.end() ? std::string() : it->second;
+    }
 
     std::vector<FilmRecord> films;
     int pageCount = 0;
@@ -40,34 +48,17 @@ public:
     std::string mode;
     std::optional<bool> previousEnabled;  // unset: never touched
     std::string keyword;
-    int currentRow = -1;
     std::vector<std::string> addresses;
-    int callsAfterFetch = 0;
-    bool fetching = false;
 
-    std::string fetchPage(const std::string& url) override {
-        const std::string target = url.substr(kBase.size());
-        requests.push_back(target);
-        if (duringFetch) duringFetch(target);
-        auto it = pages.find(target);
-        return it == pages.end() ? std::string() : it->second;
-    }
     void clearFilms() override { films.clear(); }
-    void appendFilms(const std::vector<FilmRecord>& rows) override {
-        films.insert(films.end(), rows.begin(), rows.end());
-    }
-    std::string firstFilmRemark() const override { return films.empty() ? std::string() : films[0].remark; }
-    int currentFilmRow() const override { return currentRow; }
+    void showFilms(const std::vector<FilmRecord>& rows) override { films = rows; }
     void setPageCount(int count) override { pageCount = count; }
     std::string pageNumberText() const override { return pageText; }
-    std::string modeField() const override { return mode; }
     void setModeField(const std::string& m) override { mode = m; }
     void setPreviousEnabled(bool enabled) override { previousEnabled = enabled; }
     std::string searchText() const override { return keyword; }
     void clearAddresses() override { addresses.clear(); }
-    void appendAddresses(const std::vector<std::string>& list) override {
-        addresses.insert(addresses.end(), list.begin(), list.end());
-    }
+    void showAddresses(const std::vector<std::string>& list) override { addresses = list; }
 
     std::string titles() const {
         std::string t;
@@ -98,6 +89,16 @@ protected:
 
     CategoryEntry category(const char* label) { return {Utf8ToGbk(label), FindCategoryId(Utf8ToGbk(label))}; }
 
+    // Fetches every page the request asks for, one after the other, as the window does.
+    void run(PageRequest request) {
+        while (request.ticket != 0)
+            request = controller->ListingPageArrived(request.ticket, view.fetch(request.url));
+    }
+    void pick(const std::string& address) {
+        const PageRequest request = controller->PickFilm(address);
+        controller->FilmPageArrived(request.ticket, view.fetch(request.url));
+    }
+
     CatalogueState state;
     RegexObject listingRegex, filmPageRegex;
     StandInView view;
@@ -107,7 +108,7 @@ protected:
 
 TEST_F(CatalogueControllerTest, OpeningShowsTheStartListingAndKeepsThePageCounter) {
     state.currentPage = 4;
-    controller->ShowStartListing();
+    run(controller->ShowStartListing());
     EXPECT_EQ(view.requests, std::vector<std::string>{"/GvodHtml/15.html"});
     EXPECT_EQ(view.titles(), "start1,start2,start3,start4,");
     EXPECT_EQ(view.films[0].number, "1");
@@ -138,16 +139,16 @@ TEST_P(PagingTable, LoadsTheRightPage) {
     const PagingCase& c = GetParam();
     const std::string listing = c.listing;
     if (listing == "category") {
-        controller->SelectCategory(category("爱情片"));
+        run(controller->SelectCategory(category("爱情片")));
     } else if (listing == "search") {
         view.keyword = "ab";
-        controller->StartSearch();
+        run(controller->StartSearch());
     } else if (listing == "foreign") {
         view.pages["/GvodHtml/15.html"] = fixtures::categoryPage(fixtures::films(2, "动画片", "cartoon"));
-        controller->ShowStartListing();
+        run(controller->ShowStartListing());
     } else {
         view.pages["/GvodHtml/15.html"] = "";
-        controller->ShowStartListing();
+        run(controller->ShowStartListing());
     }
     state.currentPage = c.pageBefore;
     view.previousEnabled = c.previousBefore;
@@ -156,13 +157,13 @@ TEST_P(PagingTable, LoadsTheRightPage) {
 
     switch (c.action) {
         case PagingCase::Next:
-            controller->NextPage();
+            run(controller->NextPage());
             break;
         case PagingCase::Previous:
-            controller->PreviousPage();
+            run(controller->PreviousPage());
             break;
         case PagingCase::Jump:
-            controller->Jump();
+            run(controller->Jump());
             break;
     }
 
@@ -210,19 +211,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CatalogueControllerTest, AnotherCategoryRestartsAtPage1AndKeepsThePreviousButton) {
-    controller->SelectCategory(category("爱情片"));
+    run(controller->SelectCategory(category("爱情片")));
     view.pageText = "5";
-    controller->Jump();
+    run(controller->Jump());
     EXPECT_EQ(view.previousEnabled, true);
     view.requests.clear();
-    controller->SelectCategory(category("战争片"));
+    run(controller->SelectCategory(category("战争片")));
     EXPECT_EQ(state.currentPage, 1);
     EXPECT_EQ(view.previousEnabled, true);
     EXPECT_EQ(view.pageCount, 2);
-    controller->PreviousPage();  // page 0: the held page 1 again, nothing fetched
+    run(controller->PreviousPage());  // page 0: the held page 1 again, nothing fetched
     EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,");
-    controller->NextPage();  // page 1
-    controller->NextPage();  // page 2
+    run(controller->NextPage());  // page 1
+    run(controller->NextPage());  // page 2
     const std::vector<std::string> expected{"/GvodHtml/13.html", "/GvodHtml/13.html", "/GvodHtml/13_2.html"};
     EXPECT_EQ(view.requests, expected);
     EXPECT_EQ(view.titles(), "war2-1,war2-2,war2-3,");
@@ -231,7 +232,7 @@ TEST_F(CatalogueControllerTest, AnotherCategoryRestartsAtPage1AndKeepsThePreviou
 TEST_F(CatalogueControllerTest, SearchFetchesTheKeywordThenItsFirstPage) {
     view.keyword = "ab";
     view.pageText = "9";
-    controller->StartSearch();
+    run(controller->StartSearch());
     const std::vector<std::string> expected{"/search.asp?searchword=%61%62", kSearch1};
     EXPECT_EQ(view.requests, expected);
     EXPECT_EQ(state.searchKeyword, "%61%62");
@@ -242,7 +243,7 @@ TEST_F(CatalogueControllerTest, SearchFetchesTheKeywordThenItsFirstPage) {
     EXPECT_EQ(state.currentPage, 1);
     EXPECT_EQ(view.previousEnabled, false);
     // A category afterwards goes back to the category mode.
-    controller->SelectCategory(category("爱情片"));
+    run(controller->SelectCategory(category("爱情片")));
     EXPECT_EQ(view.mode, "");
 }
 
@@ -256,86 +257,108 @@ TEST_F(CatalogueControllerTest, KeywordIsSentAsEscapedGbkBytes) {
     for (const auto& c : cases) {
         view.requests.clear();
         view.keyword = Utf8ToGbk(c.keyword);
-        controller->StartSearch();
+        run(controller->StartSearch());
         ASSERT_FALSE(view.requests.empty()) << c.keyword;
         EXPECT_EQ(view.requests[0], c.firstRequest) << c.keyword;
     }
 }
 
 TEST_F(CatalogueControllerTest, SearchWithoutResultsShowsAnEmptyListEvenWhenPaging) {
-    controller->SelectCategory(category("爱情片"));
+    run(controller->SelectCategory(category("爱情片")));
     view.requests.clear();
     view.keyword = "zz";
-    controller->StartSearch();
+    run(controller->StartSearch());
     EXPECT_EQ(view.requests, std::vector<std::string>{"/search.asp?searchword=%7A%7A"});
     EXPECT_EQ(view.titles(), "");
     EXPECT_EQ(view.mode, "");
-    controller->NextPage();
-    controller->PreviousPage();
+    run(controller->NextPage());
+    run(controller->PreviousPage());
     EXPECT_EQ(view.titles(), "");
     EXPECT_EQ(view.requests.size(), 1u);
 }
 
-TEST_F(CatalogueControllerTest, PickedRowFetchesThePageOfItsMatch) {
-    controller->SelectCategory(category("爱情片"));
+TEST_F(CatalogueControllerTest, PickedRowFetchesThePageAtItsOwnAddress) {
+    run(controller->SelectCategory(category("爱情片")));
     view.pages["/film/love1-5.html"] =
         fixtures::filmPage({"http://a/1.rmvb###ftp://b/2.avi", "ed2k://x", "c", "d"});
-    view.currentRow = 4;
     view.addresses = {"old"};
     view.requests.clear();
-    controller->ShowFilmAddresses();
+    ASSERT_EQ(controller->films().size(), 5u);
+    EXPECT_EQ(controller->films()[4].address, kBase + "/film/love1-5.html");
+    // Any later listing run over the same regex object leaves the row's address as it was.
+    run(controller->StartSearch());
+    view.requests.clear();
+    pick(kBase + "/film/love1-5.html");
     EXPECT_EQ(view.requests, std::vector<std::string>{"/film/love1-5.html"});
     const std::vector<std::string> expected{"http://a/1.rmvb", "ftp://b/2.avi", "ed2k://x", "c"};
     EXPECT_EQ(view.addresses, expected);
     EXPECT_EQ(state.filmPageText, view.pages["/film/love1-5.html"]);
-
-    view.currentRow = -1;  // no row: the base alone, which holds no block
-    view.requests.clear();
-    controller->ShowFilmAddresses();
-    EXPECT_EQ(view.requests, std::vector<std::string>{""});
-    EXPECT_TRUE(view.addresses.empty());
 }
 
-// The window closing during a download destroys the controller; the handler must stop there.
-TEST_F(CatalogueControllerTest, HandlersEndQuietlyWhenDestroyedDuringADownload) {
-    using Handler = std::function<void(CatalogueController&)>;
-    const std::pair<const char*, Handler> handlers[] = {
-        {"start listing", [](CatalogueController& c) { c.ShowStartListing(); }},
-        {"category", [this](CatalogueController& c) { c.SelectCategory(category("爱情片")); }},
-        {"next", [](CatalogueController& c) { c.NextPage(); }},
-        {"search", [](CatalogueController& c) { c.StartSearch(); }},
-        {"film", [](CatalogueController& c) { c.ShowFilmAddresses(); }},
+// Each request supersedes the one of its kind before it: an answer to an earlier ticket, coming
+// late, changes nothing on the screen or in the state.
+TEST_F(CatalogueControllerTest, AnAnswerToASupersededRequestChangesNothing) {
+    using Request = std::function<PageRequest(CatalogueController&)>;
+    const std::pair<const char*, Request> requests[] = {
+        {"start listing", [](CatalogueController& c) { return c.ShowStartListing(); }},
+        {"category", [this](CatalogueController& c) { return c.SelectCategory(category("爱情片")); }},
+        {"next", [](CatalogueController& c) { return c.NextPage(); }},
+        {"jump", [](CatalogueController& c) { return c.Jump(); }},
+        {"search", [](CatalogueController& c) { return c.StartSearch(); }},
     };
-    for (const auto& [name, handler] : handlers) {
+    for (const auto& [name, request] : requests) {
         view = StandInView{};
         SetUp();
-        controller->SelectCategory(category("爱情片"));
-        view.requests.clear();
-        view.films.clear();
-        view.mode.clear();
-        view.keyword = "ab";
-        const std::string before = state.listingText;
-        view.duringFetch = [this](const std::string&) { controller.reset(); };
-        handler(*controller);
-        EXPECT_EQ(controller, nullptr) << name;
-        EXPECT_EQ(view.requests.size(), 1u) << name;
-        EXPECT_TRUE(view.films.empty()) << name;
-        EXPECT_EQ(state.listingText, before) << name;
-        view.duringFetch = nullptr;
+        state = {};
+        state.catalogueBase = kBase;
         controller = std::make_unique<CatalogueController>(state, listingRegex, filmPageRegex, view);
+        run(controller->SelectCategory(category("爱情片")));
+        view.keyword = "ab";
+        view.pageText = "2";
+        const PageRequest early = request(*controller);
+        ASSERT_NE(early.ticket, 0) << name;
+        run(controller->SelectCategory(category("战争片")));
+        const CatalogueState settled = state;
+        controller->ListingPageArrived(early.ticket, view.fetch(early.url));
+        EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,") << name;
+        EXPECT_EQ(view.pageCount, 2) << name;
+        EXPECT_EQ(view.mode, "") << name;
+        EXPECT_EQ(state.listingText, settled.listingText) << name;
+        EXPECT_EQ(state.currentPage, 1) << name;
+        // Paging goes on in the category asked for last.
+        view.requests.clear();
+        run(controller->NextPage());
+        EXPECT_EQ(view.requests, std::vector<std::string>{"/GvodHtml/13_2.html"}) << name;
     }
 }
 
-// A handler run during another's download finishes first; the outer one then adds its rows.
-TEST_F(CatalogueControllerTest, NestedHandlersBothFillTheList) {
-    bool once = true;
-    view.duringFetch = [&](const std::string&) {
-        if (!once) return;
-        once = false;
-        controller->SelectCategory(category("战争片"));
-    };
-    controller->SelectCategory(category("爱情片"));
-    EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,love1-1,love1-2,love1-3,love1-4,love1-5,");
+TEST_F(CatalogueControllerTest, PagingCountsFromThePageLastAskedFor) {
+    run(controller->SelectCategory(category("爱情片")));
+    view.requests.clear();
+    const PageRequest second = controller->NextPage();
+    const PageRequest third = controller->NextPage();  // asked while page 2 is loading
+    EXPECT_EQ(third.url, kBase + "/GvodHtml/3_3.html");
+    view.pages["/GvodHtml/3_3.html"] = fixtures::categoryPage(fixtures::films(2, "爱情片", "love3-"));
+    controller->ListingPageArrived(second.ticket, view.fetch(second.url));
+    EXPECT_EQ(view.titles(), "") << "page 2 came too late to be shown";
+    run(third);
+    EXPECT_EQ(view.titles(), "love3-1,love3-2,");
+    EXPECT_EQ(state.currentPage, 3);
+}
+
+TEST_F(CatalogueControllerTest, APickSupersedesTheEarlierPickAndForgettingEndsIt) {
+    view.pages["/film/a.html"] = fixtures::filmPage({"a1###a2"});
+    view.pages["/film/b.html"] = fixtures::filmPage({"b1"});
+    const PageRequest a = controller->PickFilm(kBase + "/film/a.html");
+    const PageRequest b = controller->PickFilm(kBase + "/film/b.html");
+    controller->FilmPageArrived(b.ticket, view.fetch(b.url));
+    controller->FilmPageArrived(a.ticket, view.fetch(a.url));
+    EXPECT_EQ(view.addresses, std::vector<std::string>{"b1"});
+
+    const PageRequest again = controller->PickFilm(kBase + "/film/a.html");
+    controller->ForgetFilm();  // the selection moved on before the page came
+    controller->FilmPageArrived(again.ticket, view.fetch(again.url));
+    EXPECT_TRUE(view.addresses.empty());
 }
 
 }  // namespace

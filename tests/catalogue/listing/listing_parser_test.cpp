@@ -54,9 +54,6 @@ TEST_F(ListingParserTest, CategoryRowsCarryTheirGroupsInListOrder) {
     EXPECT_EQ(r.updated, "2011-05-06");
     EXPECT_EQ(r.remark, "");
     for (int c = 0; c < FilmRecord::kColumnCount; ++c) EXPECT_FALSE(r.column(c).empty() && c != 8) << c;
-    // The matches stay readable for category recognition and the film pick.
-    EXPECT_EQ(regex.subMatch(1, 12), Utf8ToGbk("爱情片"));
-    EXPECT_EQ(regex.subMatch(1, 1), "/GvodHtml/12345.html");
 }
 
 TEST_F(ListingParserTest, TwentyFilmsAreNumberedFromOneInPageOrder) {

@@ -1,31 +1,17 @@
 #pragma once
 // A catalogue listing page laid out the way the category pattern expects (CR LF line ends, the
-// site's indentation), with plain page furniture between the films, and the category pattern
-// itself. Shared by the regex tests and the regex benchmark. All results are GBK.
+// site's indentation), with plain page furniture between the films, and the program's category
+// pattern. Shared by the regex tests and the regex benchmark. All results are GBK.
 #include <string>
 
+#include "catalogue/listing/catalogue_texts.h"
 #include "web/encoding.h"
 
 namespace regex_fixture {
 
+// The program's own category pattern.
 inline std::string categoryPattern() {
-    const std::string s22(22, ' ');
-    const std::string s24(24, ' ');
-    const std::string lines[] = {
-        " <a href=\"(.*?)\" class=\"i\"><img src=\"(.*?) alt=\"(.*?)\" /><(.*?)</em></a>",
-        s22 + "<div class=\"info\">",
-        s22 + "\t<h1 class=\"c0071bc\"><a href=\"(.*?)\">(.*?)</a><em> (.*?)</em></h1>",
-        s24 + "<div class=\"star\"><p class=\"sar sar(.*?)\"></p></div>",
-        s24 + "<p>主演：(.*?)</p>",
-        s24 + "<p><b>状态：(.*?)</b><b>地区：(.*?)</b></p>",
-        s24 + "<p><b>类型：(.*?)</b><b>更新：(.*?)</b></p>",
-    };
-    std::string pattern;
-    for (const auto& line : lines) {
-        if (!pattern.empty()) pattern += "\r\n";
-        pattern += line;
-    }
-    return web::Utf8ToGbk(pattern);
+    return listing::CategoryPattern();
 }
 
 // One film item as the site writes it (UTF-8); n numbers the film.

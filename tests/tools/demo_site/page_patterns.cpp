@@ -1,5 +1,7 @@
 #include "page_patterns.h"
 
+#include "catalogue/listing/catalogue_texts.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -24,56 +26,21 @@ std::string gbk(const std::string& utf8) {
     return out;
 }
 
-namespace {
-
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) joined += "\r\n";
-        joined += lines[i];
-    }
-    return joined;
-}
-
-}  // namespace
-
+// The program's own patterns, so the demo pages are checked against what the program matches.
 std::string categoryPattern() {
-    const std::string s22(22, ' ');
-    const std::string s24(24, ' ');
-    return gbk(joinLines({
-        " <a href=\"(.*?)\" class=\"i\"><img src=\"(.*?) alt=\"(.*?)\" /><(.*?)</em></a>",
-        s22 + "<div class=\"info\">",
-        s22 + "\t<h1 class=\"c0071bc\"><a href=\"(.*?)\">(.*?)</a><em> (.*?)</em></h1>",
-        s24 + "<div class=\"star\"><p class=\"sar sar(.*?)\"></p></div>",
-        s24 + "<p>主演：(.*?)</p>",
-        s24 + "<p><b>状态：(.*?)</b><b>地区：(.*?)</b></p>",
-        s24 + "<p><b>类型：(.*?)</b><b>更新：(.*?)</b></p>",
-    }));
+    return listing::CategoryPattern();
 }
 
 std::string searchPattern() {
-    const std::string s12(12, ' ');
-    const std::string s14(14, ' ');
-    return gbk(joinLines({
-                   "<a href=\"(.*?)\" class=\"i\"><img src=\"(.*?)\" alt=\"(.*?)\" /><em class=(.*?)",
-                   s12 + "<div class=\"info\">",
-                   s14 + "<h1 class=\"c0071bc\"><a href=\"(.*?)\">(.*?)</a><em> (.*?)</em></h1>",
-                   s14 + "<div class=\"star\">",
-                   std::string(16, ' ') + "<p class=\"sar sar(.*?)\"></p>",
-                   s14 + "</div>",
-                   s14 + "<p>主演：(.*?)</p>",
-                   s14 + "<p><b>状态：(.*?)</b><b>地区：(.*?)</b></p>",
-                   s14 + "<p><b>类型：(.*?)</b><b>更新：(.*?)</b></p>",
-               }) +
-               "\r\n");
+    return listing::SearchPattern();
 }
 
 std::string pagerPattern() {
-    return gbk("页次:1/(.*?)页");
+    return listing::PagerPattern();
 }
 
 std::string filmPagePattern() {
-    return "GvodUrls = \"(.*?)\";</script> ";
+    return listing::FilmPagePattern();
 }
 
 std::string updatePattern() {

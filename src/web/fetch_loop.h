@@ -1,0 +1,31 @@
+#pragma once
+// The event loop every fetch waits in. The web library has no loop of its own: the program's
+// Qt loop (platform/fetch_loop) or a test's poll loop installs itself here, watches the sockets
+// and the one timer the transfers ask for, and runs the tasks posted to it. Between those events
+// nothing of a fetch runs, so a waiting program sleeps.
+#include <functional>
+
+namespace web {
+
+class FetchLoop {
+public:
+    enum Interest { none = 0, readable = 1, writable = 2 };
+
+    virtual ~FetchLoop() = default;
+    // Watch socket for the interests (a bit set); none forgets it.
+    virtual void watchSocket(int socket, int interests) = 0;
+    // Call timerDue() once after this many milliseconds: 0 as soon as the loop runs again, -1 never.
+    virtual void setTimer(long milliseconds) = 0;
+    // Run task from the loop, after the current event, in the order posted.
+    virtual void post(std::function<void()> task) = 0;
+};
+
+// Without a loop every fetch answers "" at once. Installing one again replaces it.
+void installFetchLoop(FetchLoop* loop);
+FetchLoop* installedFetchLoop();
+
+// What the loop reports: a watched socket is ready (an error counts as both), the timer is due.
+void socketReady(int socket, bool readable, bool writable);
+void timerDue();
+
+}  // namespace web
