@@ -9,6 +9,7 @@
 
 #include "app/cli/command_line.h"
 #include "app/main/program_start.h"
+#include "app/session/player_session.h"
 #include "app/shell/quitting.h"
 #include "app/shell/starting_window.h"
 #include "platform/desktop/rendering.h"

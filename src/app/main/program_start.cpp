@@ -75,7 +75,12 @@ ProgramStart::~ProgramStart() {
 
 bool ProgramStart::takeHandedOver(const QByteArray& message) {
     if (m_opener) return m_opener->takeHandedOver(message);
-    if (!cli::decodeRequests(message, cli::probePath)) return false;
+    const auto requests = cli::decodeRequests(message, cli::probePath);
+    // The same bound as the session's queue: a flood before the program exists is refused whole.
+    if (!requests || m_earlyRequestCount + static_cast<std::size_t>(requests->size()) >
+                         session::PlayerSession::kMaxWaiting)
+        return false;
+    m_earlyRequestCount += static_cast<std::size_t>(requests->size());
     m_handedOverEarly.append(message);
     return true;
 }

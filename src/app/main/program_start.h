@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <cstddef>
 #include <memory>
 
 #include "app/cli/command_line.h"
@@ -40,6 +41,7 @@ private:
     single_instance::SingleInstance& m_instance;
     const QList<cli::OpenRequest> m_requests;
     QList<QByteArray> m_handedOverEarly;  // taken before the program existed
+    std::size_t m_earlyRequestCount = 0;
     std::unique_ptr<shell::Program> m_program;
     std::unique_ptr<shell::OpenController> m_opener;
 };
