@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QtEndian>
 
+#include "app/play/play_rules.h"
 #include "platform/qt_text/qt_text.h"
 
 namespace cli {
@@ -192,10 +193,9 @@ PathKind probePathBytes(const QByteArray& absolutePath) {
 }
 
 bool isPlayAddress(const QString& text) {
-    static const char* const prefixes[] = {
-        "http://", "ftp://", "thunder", "ed2k:", "magnet:?xt", "bt://", "xlpan:"};
-    for (const char* prefix : prefixes)
-        if (text.startsWith(QLatin1StringView(prefix))) return true;
+    for (std::string_view prefix : play::kPlayPrefixes)
+        if (text.startsWith(QLatin1StringView(prefix.data(), static_cast<qsizetype>(prefix.size()))))
+            return true;
     const QStringView hash = QStringView(text).left(40);
     if (text.size() < 40 || !isHex(hash)) return false;
     if (text.size() == 40) return true;

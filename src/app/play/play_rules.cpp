@@ -9,10 +9,12 @@ namespace {
 
 enum Prefix { Http, Ftp, Thunder, Ed2k, Magnet, Bt, Xlpan, Count };
 
-// The seven play prefixes, in rule order. "ip代理" follows for the clipboard watch only.
+// The seven play prefixes, then "ip代理" for the clipboard watch only.
 constexpr std::array<std::string_view, 8> kPrefixes = {
-    "http://", "ftp://", "thunder", "ed2k:", "magnet:?xt", "bt://", "xlpan:", "ip\xB4\xFA\xC0\xED",
+    kPlayPrefixes[0], kPlayPrefixes[1], kPlayPrefixes[2], kPlayPrefixes[3],
+    kPlayPrefixes[4], kPlayPrefixes[5], kPlayPrefixes[6], "ip\xB4\xFA\xC0\xED",
 };
+static_assert(Count == kPlayPrefixes.size());
 
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;

@@ -2,6 +2,7 @@
 // The play rules: how a play address is classified, rewritten, submitted to the cloud player
 // page and recorded in the watch history. The rules work on GBK byte text and return what the
 // play does as a value, so they run without a window; the player session carries it out.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ bool IsPromptPrefix(std::string_view text);
 
 // Upper-cases the ASCII letters of a byte text; GBK bytes stay as they are.
 std::string AsciiUpper(std::string_view text);
+
+// The seven play prefixes, in rule order: an address that begins with one is played as that kind.
+inline constexpr std::array<std::string_view, 7> kPlayPrefixes = {
+    "http://", "ftp://", "thunder", "ed2k:", "magnet:?xt", "bt://", "xlpan:",
+};
 
 inline constexpr std::string_view kMagnetPrefix = "magnet:?xt=urn:btih:";
 inline constexpr std::string_view kBtPrefix = "bt://";

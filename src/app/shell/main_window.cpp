@@ -382,7 +382,6 @@ void MainWindow::holdNavigations() {
 
 void MainWindow::releaseNavigations() {
     m_holdingNavigations = false;
-    // A load started here may run nested event loops of its own; take the list first.
     const auto held = std::exchange(m_heldNavigations, {});
     for (const auto& [browser, url] : held) browser->setUrl(url);
 }

@@ -9,6 +9,7 @@
 #include "app/session/player_session.h"
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/window_wait.h"
 #include "catalogue/history_window/history_window.h"
 #include "platform/clipboard/clipboard_source.h"
@@ -45,8 +46,21 @@ PlayController::~PlayController() {
 }
 
 void PlayController::playAddressBox() {
+    if (refuseUnplayable(m_addressBox->text())) return;
     // The text is taken now, as the user asks; the play keeps it whatever the box shows later.
     m_session.request(PlayRequest::rules(m_view.addressText()));
+}
+
+bool PlayController::refuseUnplayable(const QString& address) {
+    // An ed2k, thunder or magnet address holding a character GBK cannot hold has no faithful
+    // form: played, it would be another address than the one asked for.
+    if (qt_text::playableAddress(address)) return false;
+    MessageBox::ask(m_view.dialogParent(),
+                    {QMessageBox::Information, QStringLiteral("友情提醒"),
+                     QStringLiteral("这个地址含有无法用GBK表示的字符，不能播放：\n%1").arg(address),
+                     QMessageBox::Ok},
+                    QStringLiteral("地址无法播放"));
+    return true;
 }
 
 void PlayController::switchPlayerMode() {
@@ -122,6 +136,7 @@ void PlayController::offerToPlay() {
 }
 
 void PlayController::playFromPrompt() {
+    if (refuseUnplayable(m_watch->clipboardText())) return;
     // The address is the clipboard text of this moment; the window steps run when the play
     // gets its turn, so they do not disturb a play still waiting for the page.
     PlayRequest play = PlayRequest::rules(toGbk(m_watch->clipboardText()));

@@ -74,6 +74,8 @@ private:
     void replay(const std::string& address);
     void offerToPlay();
     void playFromPrompt();
+    // Shows why and answers true when the address has no faithful GBK form.
+    bool refuseUnplayable(const QString& address);
 
     QLineEdit* m_addressBox;
     session::MainView& m_view;

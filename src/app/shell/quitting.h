@@ -1,8 +1,7 @@
 #pragma once
 // Quitting ends every page still loading, whatever asked for it: the last window closed (the
-// application's Quit event), SIGTERM or SIGINT, or "关闭软件". Page fetches and waits on the
-// player page run in nested loops inside event handlers; without this, a handler still inside a
-// fetch would keep the program running, invisibly, after its window had gone.
+// application's Quit event), SIGTERM or SIGINT, or "关闭软件". Every waiting fetch then answers
+// at once, and the handlers suspended on one end without starting anything new.
 #include <QObject>
 
 #include "platform/quit_signals/quit_signals.h"

@@ -204,7 +204,9 @@ void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{kFirst}, 20000);
     QVERIFY(openWindow() && openWindow()->isVisible());
-    QCOMPARE(newHistory(), Lines{"first.rmvb | " + kFirst});
+    // Recorded once the player page has sent it, the window still open.
+    QTRY_COMPARE_WITH_TIMEOUT(newHistory(), Lines{"first.rmvb | " + kFirst}, 20000);
+    QVERIFY(openWindow() && openWindow()->isVisible());
     openWindow()->close();
     QTRY_VERIFY(!openWindow());
 }

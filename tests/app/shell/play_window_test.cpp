@@ -7,6 +7,7 @@
 #include <QWebEngineView>
 
 #include "app/session/player_session.h"
+#include "app/shell/dialogs.h"
 #include "app/shell/play_controller.h"
 #include "platform/qt_text/qt_text.h"
 #include "play_fixture.h"
@@ -57,6 +58,7 @@ private slots:
     void submitsEveryKind();
     void unknownKindsPlayNothing();
     void enterInTheAddressBoxPlays();
+    void textOutsideGbkIsNeverChanged();
     void submissionPlacesThePlayerBrowser();
     void modeSwitchClicksTheLayerAndGrowsThePlayer();
     void pageWithoutTheFormStillRecords();
@@ -153,6 +155,25 @@ void PlayWindowTest::enterInTheAddressBoxPlays() {
                               kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"),
                               kArrival);
+}
+
+void PlayWindowTest::textOutsideGbkIsNeverChanged() {
+    // An ed2k name GBK cannot hold has no faithful form: refused with a box, nothing played.
+    shell::MessageBox::reset();
+    shell::MessageBox::setNextAnswer(QMessageBox::Ok);
+    m.window->addressBox()->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shell::MessageBox::lastAnswered().has_value(), kArrival);
+    QCOMPARE(shell::MessageBox::lastAnswered()->title, QStringLiteral("友情提醒"));
+    QVERIFY(shell::MessageBox::lastAnswered()->text.contains(QStringLiteral("\U0001F600.avi")));
+    // An http address keeps it as the escaped UTF-8 a browser sends: the same address.
+    m.window->addressBox()->setText(QStringLiteral("http://a/한국.mp4"));
+    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    const QString escaped = QStringLiteral("http://a/%ED%95%9C%EA%B5%AD.mp4");
+    QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), escaped, kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("%ED%95%9C%EA%B5%AD.mp4 | ") + escaped,
+                              kArrival);
+    shell::MessageBox::reset();
 }
 
 void PlayWindowTest::submissionPlacesThePlayerBrowser() {

@@ -52,7 +52,8 @@ private slots:
         QCOMPARE(exitCode, 0);
         QVERIFY(sinceClose.isValid());
         QVERIFY2(sinceClose.elapsed() < 2000, qPrintable(QString::number(sinceClose.elapsed()) + " ms"));
-        QCOMPARE(finished.count(), 1);  // start-up ran to its end instead of hanging in the fetch
+        // Start-up waited for the page in the event loop; once the run has ended nothing of it runs on.
+        QCOMPARE(finished.count(), 0);
         QVERIFY(web::fetchesAborted());
         web::allowFetchesAgain();
     }
