@@ -151,12 +151,7 @@ void X11ClipboardSource::answered(const xcb_selection_notify_event_t& event) {
         }
         return;
     }
-    // The X server has the text already; only it is asked, and it answers at once.
-    const uint32_t words = static_cast<uint32_t>(kMaxTextBytes / 4);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
-        nullptr);
+    xcb_get_property_reply_t* reply = readTextProperty();
     xcb_delete_property(m_connection, m_window, m_propertyAtom);
     if (!reply) {
         end(QString());
@@ -177,15 +172,19 @@ void X11ClipboardSource::answered(const xcb_selection_notify_event_t& event) {
     xcb_flush(m_connection);
 }
 
+xcb_get_property_reply_t* X11ClipboardSource::readTextProperty() {
+    // The X server holds what the owner wrote; only it is asked, and it answers at once.
+    const uint32_t words = static_cast<uint32_t>(kMaxTextBytes / 4);
+    return xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr);
+}
+
 void X11ClipboardSource::chunkArrived(const xcb_property_notify_event_t& event) {
     if (m_stage != Stage::Incremental || event.window != m_window || event.atom != m_propertyAtom ||
         event.state != XCB_PROPERTY_NEW_VALUE)
         return;
-    const uint32_t words = static_cast<uint32_t>(kMaxTextBytes / 4);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        m_connection,
-        xcb_get_property(m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
-        nullptr);
+    xcb_get_property_reply_t* reply = readTextProperty();
     if (!reply) {
         end(QString());
         return;

@@ -35,6 +35,8 @@ private:
     void handle(const xcb_generic_event_t* event);
     void answered(const xcb_selection_notify_event_t& event);
     void chunkArrived(const xcb_property_notify_event_t& event);
+    // The value of the property owners write to (the caller frees it); null on failure.
+    xcb_get_property_reply_t* readTextProperty();
     void end(const QString& text);
     QString decoded(const std::string& bytes) const;
 
