@@ -25,12 +25,8 @@ using session::PlayRequest;
 namespace shell {
 
 PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history,
-                               std::unique_ptr<clipboard::ClipboardSource> clipboard)
-    : m_addressBox(units.addressBox),
-      m_view(view),
-      m_session(session),
-      m_history(history) {
+                               HistoryStore& history, std::unique_ptr<clipboard::ClipboardSource> clipboard)
+    : m_addressBox(units.addressBox), m_view(view), m_session(session), m_history(history) {
     m_watch = new ClipboardWatch(std::move(clipboard), units.monitorButton, units.clipboardCopy,
                                  units.clipboardTimer, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
@@ -55,11 +51,11 @@ bool PlayController::refuseUnplayable(const QString& address) {
     // An ed2k, thunder or magnet address holding a character GBK cannot hold has no faithful
     // form: played, it would be another address than the one asked for.
     if (qt_text::playableAddress(address)) return false;
-    MessageBox::ask(m_view.dialogParent(),
-                    {QMessageBox::Information, QStringLiteral("友情提醒"),
-                     QStringLiteral("这个地址含有无法用GBK表示的字符，不能播放：\n%1").arg(address),
-                     QMessageBox::Ok},
-                    QStringLiteral("地址无法播放"));
+    MessageBox::ask(
+        m_view.dialogParent(),
+        {QMessageBox::Information, QStringLiteral("友情提醒"),
+         QStringLiteral("这个地址含有无法用GBK表示的字符，不能播放：\n%1").arg(address), QMessageBox::Ok},
+        QStringLiteral("地址无法播放"));
     return true;
 }
 

@@ -177,7 +177,8 @@ xcb_get_property_reply_t* X11ClipboardSource::readTextProperty() {
     const uint32_t words = static_cast<uint32_t>(kMaxTextBytes / 4);
     return xcb_get_property_reply(
         m_connection,
-        xcb_get_property(m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr);
+        xcb_get_property(m_connection, 0, m_window, m_propertyAtom, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
+        nullptr);
 }
 
 void X11ClipboardSource::chunkArrived(const xcb_property_notify_event_t& event) {
