@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "demo_site/demo_site.h"
 
@@ -13,7 +14,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: tavoli-demo-site [--maker-port N] [--catalogue-port N] [--player-port N]\n"
-                 "                        [--update-version V] [--no-marker] [--site-dir DIR]\n");
+                 "                        [--update-version V] [--no-marker] [--site-dir DIR]\n"
+                 "                        [--delay maker|catalogue|player:PATH:MS]...\n");
 }
 
 bool readPort(const char* text, int* port) {
@@ -24,6 +26,37 @@ bool readPort(const char* text, int* port) {
     return true;
 }
 
+struct Delay {
+    demo::Site site;
+    std::string path;
+    int milliseconds;
+};
+
+// "catalogue:/GvodHtml/3.html:3000": that page answers after three seconds, so overlapping
+// requests can be tried by hand.
+bool readDelay(const std::string& text, Delay* delay) {
+    const size_t first = text.find(':');
+    const size_t last = text.rfind(':');
+    if (first == std::string::npos || last == first) return false;
+    const std::string site = text.substr(0, first);
+    if (site == "maker") {
+        delay->site = demo::Site::Maker;
+    } else if (site == "catalogue") {
+        delay->site = demo::Site::Catalogue;
+    } else if (site == "player") {
+        delay->site = demo::Site::Player;
+    } else {
+        return false;
+    }
+    delay->path = text.substr(first + 1, last - first - 1);
+    const std::string ms = text.substr(last + 1);
+    char* end = nullptr;
+    const long value = std::strtol(ms.c_str(), &end, 10);
+    if (delay->path.empty() || ms.empty() || *end != '\0' || value < 0 || value > 600000) return false;
+    delay->milliseconds = static_cast<int>(value);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,6 +64,7 @@ int main(int argc, char** argv) {
     std::string version;
     std::string siteDir;
     bool marker = true;
+    std::vector<Delay> delays;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -44,6 +78,9 @@ int main(int argc, char** argv) {
             version = argv[++i];
         } else if (arg == "--site-dir" && hasValue) {
             siteDir = argv[++i];
+        } else if (Delay delay; arg == "--delay" && hasValue && readDelay(argv[i + 1], &delay)) {
+            delays.push_back(delay);
+            ++i;
         } else if (arg == "--no-marker") {
             marker = false;
         } else {
@@ -62,6 +99,7 @@ int main(int argc, char** argv) {
     demo::DemoSite site(siteDir);
     if (!version.empty()) site.setUpdateVersion(version);
     site.setPlayerMarker(marker);
+    for (const Delay& delay : delays) site.setDelay(delay.site, delay.path, delay.milliseconds);
     if (!site.start(ports[0], ports[1], ports[2])) {
         std::fprintf(stderr, "tavoli-demo-site: cannot listen on 127.0.0.1 ports %d, %d, %d\n", ports[0],
                      ports[1], ports[2]);
