@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "web/fetch_loop.h"
 
@@ -25,11 +27,14 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Only the part of a header block that could ever fit the caller's buffer is worth keeping.
 constexpr size_t kHeaderBlockKeep = 4096;
 
-// A reply being filled, with the limit its body must stay under.
+using Clock = std::chrono::steady_clock;
+
+// A reply being filled, with the limit its body must stay under and when a byte last came.
 struct Receiving {
     Reply* reply;
     size_t maxBodyBytes;
     bool overCap = false;
+    Clock::time_point lastByte = Clock::now();
 };
 
 // One cookie store for the whole process, as a browser has.
@@ -90,11 +95,14 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
         return 0;
     }
     receiving->reply->body.append(data, length);
+    receiving->lastByte = Clock::now();
     return g_aborted ? 0 : length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
-    auto* reply = static_cast<Receiving*>(user)->reply;
+    auto* receiving = static_cast<Receiving*>(user);
+    receiving->lastByte = Clock::now();
+    auto* reply = receiving->reply;
     std::string_view line(data, size * count);
     // Interim answers (100 Continue) come first; only the last response's block is kept.
     if (line.starts_with("HTTP/")) {
@@ -103,6 +111,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     }
     if (reply->headerBlock.size() < kHeaderBlockKeep) reply->headerBlock.append(line);
     return size * count;
+}
+
+int onConnected(void* user, char*, char*, int, int) {
+    static_cast<Receiving*>(user)->lastByte = Clock::now();
+    return CURL_PREREQFUNC_OK;
 }
 
 long millisecondsLeft(std::chrono::steady_clock::time_point deadline) {
@@ -188,13 +201,16 @@ struct Running {
     std::function<void(Reply)> done;
 };
 
-// The multi handle, its running exchanges and the pipe abortAll() writes to.
+// The multi handle, its running exchanges and the pipe abortAll() writes to. The loop's one
+// timer serves two clocks: the one curl asks for, and the check for a server gone silent.
 struct Engine {
     CURLM* multi = nullptr;
     std::map<TransferId, std::unique_ptr<Running>> running;
     TransferId nextId = 1;
     int wakeRead = -1;
     FetchLoop* loop = nullptr;
+    std::optional<Clock::time_point> curlTimerAt;
+    std::optional<Clock::time_point> stallCheckAt;
 };
 
 Engine& engine() {
@@ -216,10 +232,36 @@ int onSocket(CURL*, curl_socket_t socket, int what, void*, void*) {
     return 0;
 }
 
+// Sets the loop's timer to the earlier of the two clocks.
+void armTimer() {
+    Engine& e = engine();
+    if (!e.loop) return;
+    std::optional<Clock::time_point> due = e.curlTimerAt;
+    if (e.stallCheckAt && (!due || *e.stallCheckAt < *due)) due = e.stallCheckAt;
+    if (!due) {
+        e.loop->setTimer(-1);
+        return;
+    }
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+    e.loop->setTimer(std::clamp<long long>(left, 0, 1LL << 30));
+}
+
 int onTimer(CURLM*, long milliseconds, void*) {
     Engine& e = engine();
-    if (e.loop) e.loop->setTimer(milliseconds);
+    e.curlTimerAt.reset();
+    if (milliseconds >= 0) e.curlTimerAt = Clock::now() + std::chrono::milliseconds(milliseconds);
+    armTimer();
     return 0;
+}
+
+// A server that sends nothing for stallSeconds is given up. The check is ours rather than curl's
+// low-speed limit, which wakes the loop every second for as long as a fetch waits: this one
+// wakes once when the earliest exchange could have stalled.
+void scheduleStallCheck(Clock::time_point when) {
+    Engine& e = engine();
+    if (e.stallCheckAt && *e.stallCheckAt <= when) return;
+    e.stallCheckAt = when;
+    armTimer();
 }
 
 CURLM* multiHandle() {
@@ -274,6 +316,27 @@ void finishEnded() {
     for (const auto& [id, result] : ended) finish(id, result, g_aborted);
 }
 
+// Ends the exchanges no byte has reached for their stall limit and plans the next check.
+void endStalledExchanges() {
+    Engine& e = engine();
+    e.stallCheckAt.reset();
+    const Clock::time_point now = Clock::now();
+    std::vector<TransferId> stalled;
+    std::optional<Clock::time_point> next;
+    for (const auto& [id, running] : e.running) {
+        const long seconds = running->exchange.stallSeconds;
+        if (seconds <= 0) continue;
+        const Clock::time_point due = running->receiving.lastByte + std::chrono::seconds(seconds);
+        if (due <= now) {
+            stalled.push_back(id);
+        } else if (!next || due < *next) {
+            next = due;
+        }
+    }
+    e.stallCheckAt = next;
+    for (TransferId id : stalled) finish(id, CURLE_OPERATION_TIMEDOUT, false);
+}
+
 void abortRunning() {
     Engine& e = engine();
     std::vector<TransferId> ids;
@@ -324,8 +387,9 @@ TransferId start(Exchange exchange, std::function<void(Reply)> done) {
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 1024L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, x.connectSeconds);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, x.stallSeconds);
+    // The stall clock starts when the connection is up: until then the connect limit holds.
+    curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(easy, CURLOPT_PREREQDATA, &running->receiving);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millisecondsLeft(x.deadline));
     // An empty proxy also keeps curl from taking one from the environment.
     running->proxy = x.proxy.empty() ? std::string() : "http://" + x.proxy;
@@ -339,7 +403,9 @@ TransferId start(Exchange exchange, std::function<void(Reply)> done) {
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(x.body.size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, x.body.data());
     }
+    const long stallSeconds = x.stallSeconds;
     e.running.emplace(id, std::move(running));
+    if (stallSeconds > 0) scheduleStallCheck(Clock::now() + std::chrono::seconds(stallSeconds));
     // curl asks for its timer at once; the exchange begins when that fires in the loop.
     if (curl_multi_add_handle(multiHandle(), easy) != CURLM_OK) {
         auto it = e.running.find(id);
@@ -458,6 +524,8 @@ void installFetchLoop(FetchLoop* loop) {
         if (e.wakeRead >= 0) e.loop->watchSocket(e.wakeRead, FetchLoop::none);
         e.loop->setTimer(-1);
     }
+    e.curlTimerAt.reset();
+    e.stallCheckAt.reset();
     e.loop = loop;
     if (!loop) return;
     transfer::multiHandle();
@@ -488,9 +556,15 @@ void socketReady(int socket, bool readable, bool writable) {
 void timerDue() {
     transfer::Engine& e = transfer::engine();
     if (!e.multi) return;
-    int running = 0;
-    curl_multi_socket_action(e.multi, CURL_SOCKET_TIMEOUT, 0, &running);
-    transfer::finishEnded();
+    const auto now = transfer::Clock::now();
+    if (e.curlTimerAt && *e.curlTimerAt <= now) {
+        e.curlTimerAt.reset();
+        int running = 0;
+        curl_multi_socket_action(e.multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        transfer::finishEnded();
+    }
+    if (e.stallCheckAt && *e.stallCheckAt <= now) transfer::endStalledExchanges();
+    transfer::armTimer();
 }
 
 }  // namespace web

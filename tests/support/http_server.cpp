@@ -192,10 +192,6 @@ void HttpServer::send(int client, const HttpAnswer& reply) {
     };
     if (reply.delayMs > 0 && !pause(reply.delayMs)) return;
     if (!sendAll(client, reply.bytes.data(), reply.bytes.size())) return;
-    if (reply.stall) {
-        while (!m_stopping) readable(client, 50);
-        return;
-    }
     const std::string chunk(64 * 1024, 'x');
     size_t left = reply.fillerBytes;
     while (left > 0 && !m_stopping) {
@@ -203,6 +199,9 @@ void HttpServer::send(int client, const HttpAnswer& reply) {
         if (!sendAll(client, chunk.data(), piece)) return;  // the client hung up
         left -= piece;
         if (reply.trickleMs > 0 && !pause(reply.trickleMs)) return;
+    }
+    if (reply.stall) {
+        while (!m_stopping) readable(client, 50);
     }
 }
 

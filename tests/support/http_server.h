@@ -25,7 +25,7 @@ struct HttpRequest {
 
 struct HttpAnswer {
     std::string bytes;            // sent first: the status line and headers, and usually the body
-    bool stall = false;           // then send nothing more until the server stops
+    bool stall = false;           // after any filler, send nothing more until the server stops
     std::size_t fillerBytes = 0;  // then this many 'x' bytes, made as they go out
     int trickleMs = 0;            // with filler bytes: one byte every trickleMs
     int delayMs = 0;              // wait this long before sending anything

@@ -381,6 +381,40 @@ TEST(PageFetchFailure, StallingServerIsGivenUpWhileTheLoopSleeps) {
     EXPECT_LT(pollLoop().wakeUps() - wakeUpsBefore, 20);
 }
 
+TEST(PageFetchFailure, WaitingOnASilentServerSleepsBetweenItsEvents) {
+    // With the stall limit far off, a fetch that hears nothing wakes the loop for its connection
+    // and its request and then not again: a check once a second would wake it three more times.
+    HttpServer server([](const HttpRequest&) { return HttpAnswer{"", true}; });
+    testsupport::PollLoop& loop = pollLoop();  // installed before the fetch starts
+    web::PendingPage pending = web::FetchPageText(server.base() + "/stall");
+    loop.runFor(std::chrono::milliseconds(500));
+    const int wakeUpsBefore = loop.wakeUps();
+    loop.runFor(std::chrono::milliseconds(3200));
+    EXPECT_FALSE(pending.await_ready());
+    EXPECT_LE(loop.wakeUps() - wakeUpsBefore, 1);
+    web::abortAllFetches();
+    EXPECT_EQ(loop.wait(std::move(pending)), "");
+    web::allowFetchesAgain();
+}
+
+TEST(PageFetchFailure, BytesKeepAStallingServerAliveUntilTheyStop) {
+    // A byte every 50 ms for a second, then silence: given up one stall limit after the last byte,
+    // not one after the start.
+    web::setFetchTimeouts(2, 2);
+    HttpServer server([](const HttpRequest&) {
+        HttpAnswer trickle = testsupport::fillerAnswer(1000, 50);
+        trickle.fillerBytes = 20;  // of the thousand announced
+        trickle.stall = true;
+        return trickle;
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fetchNow(server.base() + "/trickle"), "");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    web::setFetchTimeouts(20, 30);
+    EXPECT_GT(seconds, 2.5);
+    EXPECT_LT(seconds, 6.0);
+}
+
 // Lowers the fetch limits for one test and puts the defaults back after it.
 class ScopedLimits {
 public:
