@@ -8,6 +8,7 @@
 #include "app/shell/play_controller.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 
 using shell::Program;
 
@@ -23,10 +24,10 @@ void StartPageTest::markerPresentClicksNothing() {
     playtest::PlayFixture m;
     m.site.setPlayerMarker(true);
     m.program->startUp();
-    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控关"));
+    QCOMPARE(testsupport::unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控关"));
     // A click of the user's own comes after any the start-up would have made, so
     // once it has arrived it must be the only one.
-    QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m.site.layerClicks() >= 1, 20000);
     QCOMPARE(m.site.layerClicks(), 1);
 }
@@ -43,8 +44,9 @@ void StartPageTest::unreachablePlayerPageStillStarts() {
     // player browser shows, here the player page loaded before.
     playtest::PlayFixture m(
         [](config::Endpoints& endpoints) { endpoints.playerPage = "http://127.0.0.1:9/vod/index.php"; });
-    QSignalSpy loaded(m.window->playerBrowser(), &QWebEngineView::loadFinished);
-    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy loaded(testsupport::unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadFinished);
+    testsupport::unit<QWebEngineView>(m.window, "网络电视")
+        ->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(loaded.wait(20000));
     QSignalSpy finished(m.program.get(), &Program::startUpFinished);
     m.program->startUp();
