@@ -46,13 +46,13 @@ Program::Program(config::Endpoints endpoints, std::unique_ptr<clipboard::Clipboa
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
     m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
                                                      [this] { m_play->setClipboardWatch(true); });
-    connectUnits();
+    connectWindow();
     m_session->showStartPages();
 }
 
 Program::~Program() = default;
 
-void Program::connectUnits() {
+void Program::connectWindow() {
     ProgramWindow& w = *m_window;
     PlayController* play = m_play.get();
     TorrentController* torrents = m_torrents.get();

@@ -74,7 +74,7 @@ signals:
     void ready();
 
 private:
-    void connectUnits();
+    void connectWindow();
     QCoro::Task<> runStartUp();
     QCoro::Task<> runStart(std::unique_ptr<StartingWindow> starting);
     // Skips what is left once the program is going (destroyed or quitting).
