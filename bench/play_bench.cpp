@@ -42,6 +42,7 @@
 
 using shell::Program;
 using shell::ProgramWindow;
+using testsupport::unit;
 
 namespace {
 
@@ -79,9 +80,9 @@ bool runUntil(Done done, int timeoutMs) {
 bool settle(ProgramWindow& window) {
     const bool loaded = runUntil(
         [&] {
-            return !testsupport::unit<QWebEngineView>(&window, "网络电视")->page()->isLoading() &&
-                   !testsupport::unit<QWebEngineView>(&window, "网络电视2")->page()->isLoading() &&
-                   !testsupport::unit<QWebEngineView>(&window, "网络电视1")->page()->isLoading();
+            return !unit<QWebEngineView>(&window, "网络电视")->page()->isLoading() &&
+                   !unit<QWebEngineView>(&window, "网络电视2")->page()->isLoading() &&
+                   !unit<QWebEngineView>(&window, "网络电视1")->page()->isLoading();
         },
         20000);
     idle(300);
@@ -145,9 +146,8 @@ void BM_PlayToSubmission(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
-        testsupport::unit<QLineEdit>(program.window, "地址")->setText(QString::fromStdString(address));
-        if (!timeOneSubmission(state, program,
-                               [&] { testsupport::unit<QPushButton>(program.window, "播放")->click(); }))
+        unit<QLineEdit>(program.window, "地址")->setText(QString::fromStdString(address));
+        if (!timeOneSubmission(state, program, [&] { unit<QPushButton>(program.window, "播放")->click(); }))
             break;
     }
 }
@@ -157,7 +157,7 @@ BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // and submits it.
 void BM_OneCallSubmission(benchmark::State& state) {
     Bench& program = *g_program;
-    QWebEnginePage* page = testsupport::unit<QWebEngineView>(program.window, "网络电视")->page();
+    QWebEnginePage* page = unit<QWebEngineView>(program.window, "网络电视")->page();
     int n = 0;
     for (auto _ : state) {
         const QString address = QStringLiteral("http://h/floor%1.rmvb").arg(n++);

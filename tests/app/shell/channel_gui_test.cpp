@@ -25,6 +25,7 @@
 using film_list::FilmListWindow;
 using shell::Program;
 using shell::ProgramWindow;
+using testsupport::unit;
 
 class ChannelGuiTest : public QObject {
     Q_OBJECT
@@ -35,11 +36,11 @@ private:
     ProgramWindow* m_window = nullptr;
 
     QString maker(const char* path) { return QString::fromStdString(m_site.makerBase()) + path; }
-    QString pinCaption() { return testsupport::unit<QPushButton>(m_window, "按钮文件关联")->text(); }
+    QString pinCaption() { return unit<QPushButton>(m_window, "按钮文件关联")->text(); }
 
     // Picks an item the way a user does: open the list and click the row.
     void chooseChannel(const QString& text) {
-        QComboBox* box = testsupport::unit<QComboBox>(m_window, "组合框2");
+        QComboBox* box = unit<QComboBox>(m_window, "组合框2");
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY2(row >= 0, qPrintable(text));
         testsupport::chooseRow(box, row);
@@ -71,47 +72,45 @@ private slots:
     // The message board: content browser shown with the board, player hidden and sent
     // back to the cloud player page, address box untouched.
     void messageBoardShowsInTheContentBrowser() {
-        testsupport::unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("magnet:?xt=urn:btih:kept"));
-        testsupport::unit<QWebEngineView>(m_window, "网络电视")->setUrl(QUrl(QStringLiteral("about:blank")));
-        QTRY_COMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("magnet:?xt=urn:btih:kept"));
+        unit<QWebEngineView>(m_window, "网络电视")->setUrl(QUrl(QStringLiteral("about:blank")));
+        QTRY_COMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
                      QStringLiteral("about:blank"));
-        testsupport::unit<QWebEngineView>(m_window, "网络电视2")->hide();
+        unit<QWebEngineView>(m_window, "网络电视2")->hide();
 
         chooseChannel(QStringLiteral("留言"));
-        QCOMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->url().toString(), maker("/book"));
-        QVERIFY(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
-        QVERIFY(!testsupport::unit<QWebEngineView>(m_window, "网络电视")->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->title(),
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString(), maker("/book"));
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m_window, "网络电视2")->title(),
                                   QStringLiteral("留言板"), 15000);
-        QTRY_COMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
+        QTRY_COMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
                      QString::fromStdString(m_site.playerPageUrl()));
-        QCOMPARE(testsupport::unit<QLineEdit>(m_window, "地址")->text(),
-                 QStringLiteral("magnet:?xt=urn:btih:kept"));
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), QStringLiteral("magnet:?xt=urn:btih:kept"));
     }
 
     // The trailing space is part of the item text and it opens the iQiyi page.
     void iqiyiItemWithItsTrailingSpaceOpensItsPage() {
         chooseChannel(QStringLiteral("爱奇艺 "));
-        QCOMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->url().toString(),
-                 maker("/tv/qyzx1.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->title(),
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString(), maker("/tv/qyzx1.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m_window, "网络电视2")->title(),
                                   QStringLiteral("爱奇艺"), 15000);
     }
 
     void textThatNamesNoChannelChangesNothing() {
-        const QUrl content = testsupport::unit<QWebEngineView>(m_window, "网络电视2")->url();
+        const QUrl content = unit<QWebEngineView>(m_window, "网络电视2")->url();
         m_program->channels().chooseChannel(QStringLiteral("爱奇艺"));
-        QCOMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视2")->url(), content);
-        QVERIFY(testsupport::unit<QWebEngineView>(m_window, "网络电视")->isVisible());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url(), content);
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视")->isVisible());
     }
 
     void pinTwiceReturnsToANormalWindow() {
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
         QCOMPARE(pinCaption(), QStringLiteral("置顶开"));
         QVERIFY(testsupport::staysOnTop(m_window));
         QTRY_VERIFY(m_window->isVisible());
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
         QVERIFY(!testsupport::staysOnTop(m_window));
         QTRY_VERIFY(m_window->isVisible());
@@ -120,9 +119,9 @@ private slots:
     // Opening the film list unpins the window and turns the clipboard watch on; closing it
     // parks the side browser on the cloud page and does not pin the window again.
     void filmSearchWhilePinnedUnpins() {
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
         QVERIFY(testsupport::staysOnTop(m_window));
-        testsupport::unit<QWebEngineView>(m_window, "网络电视1")->show();
+        unit<QWebEngineView>(m_window, "网络电视1")->show();
 
         bool seen = false, pinnedWhileOpen = true;
         QString captionWhileOpen, monitorWhileOpen;
@@ -135,21 +134,21 @@ private slots:
                 seen = true;
                 pinnedWhileOpen = testsupport::staysOnTop(m_window);
                 captionWhileOpen = pinCaption();
-                monitorWhileOpen = testsupport::unit<QPushButton>(m_window, "监控")->text();
+                monitorWhileOpen = unit<QPushButton>(m_window, "监控")->text();
                 films->reject();
             });
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "电影"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "电影"), Qt::LeftButton);
         QTRY_VERIFY(seen);
         // What follows the window runs once it has closed.
         QTRY_VERIFY(!m_program->channels().filmListWindow());
-        QTRY_VERIFY(!testsupport::unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
+        QTRY_VERIFY(!unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
         QVERIFY(!pinnedWhileOpen);
         QCOMPARE(captionWhileOpen, QStringLiteral("置顶关"));
         QCOMPARE(monitorWhileOpen, QStringLiteral("监控开"));
         QVERIFY(!testsupport::staysOnTop(m_window));
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
-        QVERIFY(!testsupport::unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
-        QCOMPARE(testsupport::unit<QWebEngineView>(m_window, "网络电视1")->url().toString(),
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视1")->url().toString(),
                  QString::fromStdString(m_site.cloudPageUrl()));
     }
 };

@@ -26,6 +26,7 @@ using shell::CopyPrompt;
 using shell::PlayController;
 
 using playtest::setClipboard;
+using testsupport::unit;
 
 namespace {
 
@@ -70,7 +71,7 @@ private:
     CopyPrompt* prompt() { return play().copyPrompt(); }
     // Waits until the poll has put text into 复制2 and the poll has gone back to sleep.
     void waitForPoll(const QString& text) {
-        QTRY_COMPARE(testsupport::unit<QLineEdit>(m.window, "复制2")->text(), text);
+        QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), text);
         QTRY_VERIFY(!play().clipboardWatch().findChild<QTimer*>(QStringLiteral("时钟2"))->isActive());
     }
     void closePrompt() {
@@ -108,11 +109,11 @@ void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
     // While the watch is off the clipboard is not even read.
     QTest::qWait(500);
     QVERIFY(!prompt());
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
+    QCOMPARE(unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
 
     // Switching on reads what is already there, without offering it.
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "监控"), Qt::LeftButton);
-    QCOMPARE(testsupport::unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "监控"), Qt::LeftButton);
+    QCOMPARE(unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
     waitForPoll(kMagnet);
     QVERIFY(!prompt());
     setClipboard(QStringLiteral("plain words"));
@@ -124,7 +125,7 @@ void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
 }
 
 void ClipboardWatchTest::monitorButtonToggles() {
-    QPushButton* monitor = testsupport::unit<QPushButton>(m.window, "监控");
+    QPushButton* monitor = unit<QPushButton>(m.window, "监控");
     QCOMPARE(monitor->text(), QStringLiteral("监控开"));
     QTest::mouseClick(monitor, Qt::LeftButton);
     QCOMPARE(monitor->text(), QStringLiteral("监控关"));
@@ -172,17 +173,17 @@ void ClipboardWatchTest::cancelClosesThePrompt() {
     setClipboard(QStringLiteral("http://h/cancel.rmvb"));
     QTRY_VERIFY(prompt());
     QPointer<CopyPrompt> p = prompt();
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("typed"));
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("typed"));
     QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!p);  // destroyed
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("typed"));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("typed"));
     QVERIFY(m.site.submissions().empty());
 }
 
 void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
     const QString address = QStringLiteral("http://h/dir/prompted.rmvb");
     m.window->hide();  // sitting in the tray
-    testsupport::unit<QComboBox>(m.window, "组合框1")->setEditText(QStringLiteral("old playlist"));
+    unit<QComboBox>(m.window, "组合框1")->setEditText(QStringLiteral("old playlist"));
     setClipboard(address);
     QTRY_VERIFY(prompt());
     QPointer<CopyPrompt> p = prompt();
@@ -190,14 +191,12 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
 
     QTRY_VERIFY(!p);
     QVERIFY(m.window->isVisible());
-    QCOMPARE(testsupport::unit<QComboBox>(m.window, "组合框1")->currentText(),
-             QStringLiteral("BT播放列表……        "));
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "地址")->text(), address);
-    QVERIFY(!testsupport::unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
+    QCOMPARE(unit<QComboBox>(m.window, "组合框1")->currentText(), QStringLiteral("BT播放列表……        "));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), address);
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
     // The side browser's load and the record follow the submission's sending.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        testsupport::unit<QWebEngineView>(m.window, "网络电视1")->url().toString().toStdString(),
-        m.site.cloudPageUrl(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视1")->url().toString().toStdString(),
+                              m.site.cloudPageUrl(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "prompted.rmvb | " + address.toStdString(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
 }
@@ -228,17 +227,17 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTRY_VERIFY(!p);
     // A play afterwards is the only one to arrive: the cancelled address never did.
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/after.rmvb"));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/after.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{"http://h/after.rmvb"}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().size(), recorded + 1, 20000);
 }
 
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
-    QLineEdit* box = testsupport::unit<QLineEdit>(m.window, "地址");
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
-    testsupport::unit<QPushButton>(m.window, "播放")->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed by hand"));
     setClipboard(QStringLiteral("任何文字 any text"));
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QStringLiteral("任何文字 any text"));
@@ -248,7 +247,7 @@ void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     QTRY_COMPARE(box->text(), QStringLiteral("任何文字 any text"));
 
     // An empty clipboard empties the box.
-    testsupport::unit<QPushButton>(m.window, "播放")->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed again"));
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QString());
@@ -272,10 +271,10 @@ void ClipboardWatchTest::silentOwnerLeavesTheWindowAnswering() {
     silent.takeClipboard();
     QTRY_VERIFY(silent.requests() >= 1);
     // 地址 asks too; it is answered (no text) without the window waiting.
-    QLineEdit* box = testsupport::unit<QLineEdit>(m.window, "地址");
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
-    testsupport::unit<QPushButton>(m.window, "播放")->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed by hand"));
     box->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QString(), 5000);

@@ -29,6 +29,7 @@ using shell::ProgramWindow;
 using cli::OpenKind;
 using cli::OpenRequest;
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -98,7 +99,7 @@ private slots:
         QVERIFY(m_site.requests(demo::Site::Player).empty());  // nothing has reached the player page yet
         startUp();
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet.toStdString()}, kArrival);
-        QCOMPARE(testsupport::unit<QLineEdit>(m_window, "地址")->text(), kMagnet);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), kMagnet);
     }
 
     // The same address from 播放 and from a later start: the same submissions, the same records.
@@ -123,8 +124,8 @@ private slots:
 
         size_t recorded = history().size();
         m_site.clearRecords();
-        testsupport::unit<QLineEdit>(m_window, "地址")->setText(address);
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "播放"), Qt::LeftButton);
+        unit<QLineEdit>(m_window, "地址")->setText(address);
+        QTest::mouseClick(unit<QPushButton>(m_window, "播放"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), expected, kArrival);
         QTRY_VERIFY(!m_program->session().busy());
         const Lines all = history();
@@ -133,7 +134,7 @@ private slots:
 
         recorded = all.size();
         m_site.clearRecords();
-        testsupport::unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("something else"));
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("something else"));
         m_opener->openHandedOver(cli::encodeRequests({{OpenKind::PlayAddress, address}}));
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), expected, kArrival);
         QTRY_VERIFY(!m_program->session().busy());
@@ -153,8 +154,8 @@ private slots:
         QVERIFY(!m_window->isMinimized());
         const std::string magnet = MagnetAddress(m_torrentHash);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{magnet}, kArrival);
-        QCOMPARE(testsupport::unit<QLineEdit>(m_window, "地址")->text().toStdString(), magnet);
-        QCOMPARE(testsupport::unit<QComboBox>(m_window, "组合框1")->count(), 4);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text().toStdString(), magnet);
+        QCOMPARE(unit<QComboBox>(m_window, "组合框1")->count(), 4);
         QCOMPARE(history().size(), recorded);  // B T submits without recording
     }
 

@@ -17,6 +17,7 @@
 using session::PlayerSession;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -42,22 +43,21 @@ private:
     // The player page loads again, slowly: the next play has to wait for it.
     void slowDownThePlayerPage() {
         m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-        QSignalSpy started(testsupport::unit<QWebEngineView>(m.window, "网络电视"),
-                           &QWebEngineView::loadStarted);
-        testsupport::unit<QWebEngineView>(m.window, "网络电视")
+        QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+        unit<QWebEngineView>(m.window, "网络电视")
             ->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
         QVERIFY(started.wait(10000));
     }
     // Types an address into 地址 and presses Enter, as the user does.
     void typeAndPlay(const std::string& address) {
-        QLineEdit* box = testsupport::unit<QLineEdit>(m.window, "地址");
+        QLineEdit* box = unit<QLineEdit>(m.window, "地址");
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(address));
         QTest::keyClick(box, Qt::Key_Return);
     }
     // Picks an item of 组合框2 the way a user does: opens the list and clicks the row.
     void chooseChannel(const QString& text) {
-        QComboBox* box = testsupport::unit<QComboBox>(m.window, "组合框2");
+        QComboBox* box = unit<QComboBox>(m.window, "组合框2");
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY(row >= 0);
         testsupport::chooseRow(box, row);
@@ -70,8 +70,7 @@ private:
 void PlayOrderTest::init() {
     // The last submission of the case before may still be loading its answer.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(), 20000);
     m_historyBefore = m.historyLines().size();
     m.site.clearRecords();
 }
@@ -87,12 +86,12 @@ void PlayOrderTest::everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder() {
         [&] {
             for (const std::string& address : later) {
                 typeAndPlay(address);
-                sideSeen |= testsupport::unit<QWebEngineView>(m.window, "网络电视1")->isVisible();
+                sideSeen |= unit<QWebEngineView>(m.window, "网络电视1")->isVisible();
             }
             typedWhileWaiting = session().busy();
         });
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::keyClick(testsupport::unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::keyClick(unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
 
     QTRY_VERIFY_WITH_TIMEOUT(typedWhileWaiting, kArrival);
     QVERIFY(!sideSeen);
@@ -103,7 +102,7 @@ void PlayOrderTest::everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder() {
                               (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
                                      "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}),
                               kArrival);
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("http://h/d.rmvb"));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("http://h/d.rmvb"));
 }
 
 void PlayOrderTest::twoModeSwitchesDuringAWaitAreTwoClicks() {
@@ -111,11 +110,11 @@ void PlayOrderTest::twoModeSwitchesDuringAWaitAreTwoClicks() {
     testsupport::whenReady(
         this, [this] { return session().busy(); },
         [this] {
-            QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
-            QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
         });
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 2, kArrival);
     QCOMPARE(m.site.submissions(), Lines{"http://h/a.rmvb"});
@@ -130,22 +129,21 @@ void PlayOrderTest::channelChosenDuringAWaitIsWhatTheContentBrowserShows() {
             chooseChannel(QStringLiteral("留言"));
             chosenWhileWaiting = session().busy();
         });
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(chosenWhileWaiting, kArrival);
-    QCOMPARE(testsupport::unit<QComboBox>(m.window, "组合框2")->currentText(), QStringLiteral("留言"));
+    QCOMPARE(unit<QComboBox>(m.window, "组合框2")->currentText(), QStringLiteral("留言"));
     // The play ran first and reached the player page; only then does the channel reload it,
     // which stops what it plays.
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{"http://h/a.rmvb"}, kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(newHistory(), Lines{"a.rmvb | http://h/a.rmvb"}, kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        testsupport::unit<QWebEngineView>(m.window, "网络电视2")->url().toString().toStdString(),
-        m.site.makerBase() + "/book", kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::unit<QWebEngineView>(m.window, "网络电视2")->title(),
-                              QStringLiteral("留言板"), kArrival);
-    QVERIFY(testsupport::unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
-    QVERIFY(!testsupport::unit<QWebEngineView>(m.window, "网络电视")->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视2")->url().toString().toStdString(),
+                              m.site.makerBase() + "/book", kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视2")->title(), QStringLiteral("留言板"),
+                              kArrival);
+    QVERIFY(unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视")->isVisible());
 }
 
 TAVOLI_GUI_TEST_MAIN(PlayOrderTest)

@@ -31,6 +31,7 @@ using session::PlayerSession;
 
 using playtest::setClipboard;
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -89,14 +90,13 @@ void PlayQueueTest::initTestCase() {
 void PlayQueueTest::init() {
     // The last submission of the case before may still be loading its answer.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!testsupport::unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(), 20000);
     // The clipboard is read only while the watch is on.
     m.program->play().setClipboardWatch(true);
     setClipboard(QStringLiteral("nothing to play"));
-    QTRY_COMPARE(testsupport::unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
+    QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
     m.program->torrents().fileDropped(QString::fromStdString(m_torrentPath));
-    QCOMPARE(testsupport::unit<QComboBox>(m.window, "组合框1")->count(), 4);
+    QCOMPARE(unit<QComboBox>(m.window, "组合框1")->count(), 4);
     m_historyBefore = m.historyLines().size();
     m_askedWhileBusy = false;
     m.site.clearRecords();
@@ -123,7 +123,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
     m_askedWhileBusy = session().busy();
     if (entry.startsWith(QStringLiteral("BT playlist"))) {
         // What a choice in the list sends: the row of the third file.
-        emit testsupport::unit<QComboBox>(m.window, "组合框1")->activated(2);
+        emit unit<QComboBox>(m.window, "组合框1")->activated(2);
     }
     if (entry.endsWith(QStringLiteral("copy prompt"))) {
         testsupport::whenReady(
@@ -145,7 +145,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
                 m_askedWhileBusy = m_askedWhileBusy && session().busy();
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
             });
-        QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
     }
 }
 
@@ -156,31 +156,29 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
 
     // The player page starts loading again, slowly: the first play has to wait for it.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-    QSignalSpy started(testsupport::unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
-    testsupport::unit<QWebEngineView>(m.window, "网络电视")
-        ->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+    unit<QWebEngineView>(m.window, "网络电视")->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(started.wait(10000));
 
     QSignalSpy finished(&session(), &PlayerSession::requestFinished);
     testsupport::whenReady(
         this, [this] { return session().busy(); }, [this, entry] { askDuring(entry); });
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     // The first play and those asked for meanwhile all run, one after another.
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), int(submitted.size()), 30000);
     QVERIFY(m_askedWhileBusy);
     QVERIFY(!session().busy());
     QCOMPARE(newHistory(), recorded);
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "地址")->text().toStdString(), submitted.back());
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text().toStdString(), submitted.back());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);
 }
 
 void PlayQueueTest::makePlayerPageSlow() {
     m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-    QSignalSpy started(testsupport::unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
-    testsupport::unit<QWebEngineView>(m.window, "网络电视")
-        ->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+    unit<QWebEngineView>(m.window, "网络电视")->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(started.wait(10000));
 }
 
@@ -195,8 +193,8 @@ void PlayQueueTest::playGoesOnBehindAnOpenWindow_data() {
 void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
     QFETCH(QString, window);
     const bool filmList = window == QStringLiteral("film list");
-    QPushButton* opener = filmList ? testsupport::unit<QPushButton>(m.window, "电影")
-                                   : testsupport::unit<QPushButton>(m.window, "播放列表按钮");
+    QPushButton* opener =
+        filmList ? unit<QPushButton>(m.window, "电影") : unit<QPushButton>(m.window, "播放列表按钮");
     auto openWindow = [this, filmList]() -> QDialog* {
         if (filmList) return m.program->channels().filmListWindow();
         return m.program->play().historyWindow();
@@ -204,8 +202,8 @@ void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
     makePlayerPageSlow();
     testsupport::whenReady(
         this, [this] { return session().busy(); }, [opener] { QTest::mouseClick(opener, Qt::LeftButton); });
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{kFirst}, 20000);
     QVERIFY(openWindow() && openWindow()->isVisible());
@@ -233,7 +231,7 @@ void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
             QCOMPARE(row->text(1), QString::fromStdString(kOld));
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
         });
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!m.program->play().historyWindow());
     QVERIFY(closedBeforeTheSubmission);
@@ -245,7 +243,7 @@ void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
 // its own address, the box keeps the typed text, and Enter queues exactly that text.
 void PlayQueueTest::typingDuringTheQueueIsKept() {
     const QString typed = QStringLiteral("http://h/typed.rmvb");
-    QLineEdit* box = testsupport::unit<QLineEdit>(m.window, "地址");
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
     makePlayerPageSlow();
@@ -259,7 +257,7 @@ void PlayQueueTest::typingDuringTheQueueIsKept() {
             QTest::keyClicks(box, typed);
         });
     box->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), (Lines{kFirst, kCopied}), 20000);
     QTRY_VERIFY(!session().busy());

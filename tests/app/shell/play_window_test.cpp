@@ -18,6 +18,7 @@
 using qt_text::fromGbk;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 Q_DECLARE_METATYPE(Lines)
 Q_DECLARE_METATYPE(std::string)
 
@@ -70,8 +71,8 @@ private:
         return Lines(all.begin() + static_cast<long>(m_historyBefore), all.end());
     }
     void play(const std::string& address) {
-        testsupport::unit<QLineEdit>(m.window, "地址")->setText(fromGbk(address));
-        QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+        unit<QLineEdit>(m.window, "地址")->setText(fromGbk(address));
+        QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     }
 
     playtest::PlayFixture m;
@@ -129,7 +130,7 @@ void PlayWindowTest::submitsEveryKind() {
     // A play is recorded once the player page has sent its submission.
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), describe(recorded), kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), describe(submitted), kArrival);
-    QCOMPARE(testsupport::unit<QLineEdit>(m.window, "地址")->text(), fromGbk(submitted.back()));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), fromGbk(submitted.back()));
     QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), kArrival);
     // Nothing more arrives afterwards.
     QTest::qWait(300);
@@ -150,8 +151,8 @@ void PlayWindowTest::unknownKindsPlayNothing() {
 }
 
 void PlayWindowTest::enterInTheAddressBoxPlays() {
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/enter.rmvb"));
-    QTest::keyClick(testsupport::unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/enter.rmvb"));
+    QTest::keyClick(unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
                               kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"),
@@ -162,15 +163,14 @@ void PlayWindowTest::textOutsideGbkIsNeverChanged() {
     // An ed2k name GBK cannot hold has no faithful form: refused with a box, nothing played.
     shell::MessageBox::reset();
     shell::MessageBox::setNextAnswer(QMessageBox::Ok);
-    testsupport::unit<QLineEdit>(m.window, "地址")
-        ->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(shell::MessageBox::lastAnswered().has_value(), kArrival);
     QCOMPARE(shell::MessageBox::lastAnswered()->title, QStringLiteral("友情提醒"));
     QVERIFY(shell::MessageBox::lastAnswered()->text.contains(QStringLiteral("\U0001F600.avi")));
     // An http address keeps it as the escaped UTF-8 a browser sends: the same address.
-    testsupport::unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://a/한국.mp4"));
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://a/한국.mp4"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     const QString escaped = QStringLiteral("http://a/%ED%95%9C%EA%B5%AD.mp4");
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), escaped, kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("%ED%95%9C%EA%B5%AD.mp4 | ") + escaped,
@@ -183,32 +183,32 @@ void PlayWindowTest::submissionPlacesThePlayerBrowser() {
     m.program->play().setClipboardWatch(false);
     play("http://h/place.rmvb");
     const QSize outer = m.window->frameGeometry().size();
-    QCOMPARE(testsupport::unit<QWebEngineView>(m.window, "网络电视")->geometry(),
+    QCOMPARE(unit<QWebEngineView>(m.window, "网络电视")->geometry(),
              QRect(-1, -60, outer.width() + 10, outer.height() - 52));
-    QVERIFY(testsupport::unit<QWebEngineView>(m.window, "网络电视")->isVisible());
-    QVERIFY(!testsupport::unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
-    QVERIFY(!testsupport::unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
-    QCOMPARE(testsupport::unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
+    QVERIFY(unit<QWebEngineView>(m.window, "网络电视")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
+    QCOMPARE(unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions().size(), size_t(1), kArrival);
 }
 
 void PlayWindowTest::modeSwitchClicksTheLayerAndGrowsThePlayer() {
     m.window->resize(1000, 700);
-    testsupport::unit<QWebEngineView>(m.window, "网络电视")->hide();
-    QTest::mouseClick(testsupport::unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
+    unit<QWebEngineView>(m.window, "网络电视")->hide();
+    QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
     const QSize outer = m.window->frameGeometry().size();
     // Placed once the layer has been clicked.
-    QTRY_COMPARE_WITH_TIMEOUT(testsupport::unit<QWebEngineView>(m.window, "网络电视")->geometry(),
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视")->geometry(),
                               QRect(-1, -60, outer.width() + 10, outer.height() - 22), kArrival);
-    QVERIFY(!testsupport::unit<QWebEngineView>(m.window, "网络电视")
-                 ->isVisible());  // the switch leaves the visibility alone
+    QVERIFY(
+        !unit<QWebEngineView>(m.window, "网络电视")->isVisible());  // the switch leaves the visibility alone
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, kArrival);
     QVERIFY(newHistory().empty());
-    testsupport::unit<QWebEngineView>(m.window, "网络电视")->show();
+    unit<QWebEngineView>(m.window, "网络电视")->show();
 }
 
 void PlayWindowTest::pageWithoutTheFormStillRecords() {
-    QWebEngineView* player = testsupport::unit<QWebEngineView>(m.window, "网络电视");
+    QWebEngineView* player = unit<QWebEngineView>(m.window, "网络电视");
     QVERIFY(loadPlayer(player, m.site.cloudPageUrl()));
     play("http://h/nowhere.rmvb");
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("nowhere.rmvb | http://h/nowhere.rmvb"),

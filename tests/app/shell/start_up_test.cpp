@@ -37,6 +37,7 @@ using shell::Program;
 using shell::ProgramWindow;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -119,7 +120,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet}, kArrival);
         QTRY_COMPARE_WITH_TIMEOUT(lastRecord(), kMagnet + " | " + kMagnet, kArrival);
         QVERIFY(window().isMaximized());
-        QCOMPARE(testsupport::unit<QWebEngineView>(&window(), "网络电视")->geometry(), submittedPlacement());
+        QCOMPARE(unit<QWebEngineView>(&window(), "网络电视")->geometry(), submittedPlacement());
     }
 
     // A magnet on the command line of the first start is placed as a click on 播放 in the same
@@ -129,12 +130,12 @@ private slots:
         m_opener->open({{cli::OpenKind::PlayAddress, QString::fromStdString(kMagnet)}});
         m_program->start();
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet}, kArrival);
-        const QRect fromTheCommandLine = testsupport::unit<QWebEngineView>(&window(), "网络电视")->geometry();
+        const QRect fromTheCommandLine = unit<QWebEngineView>(&window(), "网络电视")->geometry();
 
-        testsupport::unit<QLineEdit>(&window(), "地址")->setText(QStringLiteral("http://h/clicked.rmvb"));
-        QTest::mouseClick(testsupport::unit<QPushButton>(&window(), "播放"), Qt::LeftButton);
+        unit<QLineEdit>(&window(), "地址")->setText(QStringLiteral("http://h/clicked.rmvb"));
+        QTest::mouseClick(unit<QPushButton>(&window(), "播放"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), (Lines{kMagnet, "http://h/clicked.rmvb"}), kArrival);
-        QCOMPARE(fromTheCommandLine, testsupport::unit<QWebEngineView>(&window(), "网络电视")->geometry());
+        QCOMPARE(fromTheCommandLine, unit<QWebEngineView>(&window(), "网络电视")->geometry());
         QCOMPARE(fromTheCommandLine, submittedPlacement());
     }
 

@@ -32,6 +32,7 @@ using shell::TorrentController;
 using torrent::TorrentRecord;
 
 using fixtures::TorrentKind;
+using testsupport::unit;
 
 namespace {
 
@@ -65,8 +66,8 @@ private:
         return path;
     }
     TorrentController& torrents() { return m_program->torrents(); }
-    QComboBox* playlist() { return testsupport::unit<QComboBox>(m_window, "组合框1"); }
-    std::string address() { return testsupport::unit<QLineEdit>(m_window, "地址")->text().toStdString(); }
+    QComboBox* playlist() { return unit<QComboBox>(m_window, "组合框1"); }
+    std::string address() { return unit<QLineEdit>(m_window, "地址")->text().toStdString(); }
 
     void dropFile(const QString& path) {
         QMimeData data;
@@ -114,7 +115,7 @@ private slots:
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
         FileDialog::setNextFileName(QString::fromStdString(m_seriesPath));
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         QCOMPARE(FileDialog::lastFilter(), QStringLiteral("种子文件(*.torrent)"));
 
         const std::string magnet = "magnet:?xt=urn:btih:" + upper(m_seriesHash);
@@ -122,8 +123,8 @@ private slots:
         QTRY_COMPARE(address(), magnet);
         QCOMPARE(address().size(), size_t(60));
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), std::vector<std::string>{magnet}, 15000);
-        QVERIFY(testsupport::unit<QWebEngineView>(m_window, "网络电视")->isVisible());
-        QVERIFY(!testsupport::unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视")->isVisible());
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
         const QStringList expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
                                    "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
         QCOMPARE(itemsOf(playlist()), expected);
@@ -190,13 +191,12 @@ private slots:
         QFETCH(bool, byButton);
         const std::string path = m_dir.file("damaged.torrent");
         fixtures::writeFile(path, bytes.toStdString());
-        testsupport::unit<QLineEdit>(m_window, "地址")
-            ->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
 
         MessageBox::setNextAnswer(QMessageBox::Ok);
         if (byButton) {
             FileDialog::setNextFileName(QString::fromStdString(path));
-            QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         } else {
             dropFile(QString::fromStdString(path));
         }
@@ -205,8 +205,7 @@ private slots:
         QCOMPARE(box->title, QStringLiteral("错误！"));
         QCOMPARE(box->text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
         QCOMPARE(box->icon, QMessageBox::Critical);
-        QCOMPARE(testsupport::unit<QLineEdit>(m_window, "地址")->text(),
-                 QStringLiteral("http://127.0.0.1/unchanged.mp4"));
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), QStringLiteral("http://127.0.0.1/unchanged.mp4"));
         QCOMPARE(torrents().torrent().infoHash, std::string());
         QVERIFY(m_site.submissions().empty());
     }
@@ -229,11 +228,11 @@ private slots:
     void cancelledDialogEmptiesThePlaylist() {
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(playlist()->count(), 4);
-        const QString before = testsupport::unit<QLineEdit>(m_window, "地址")->text();
+        const QString before = unit<QLineEdit>(m_window, "地址")->text();
         FileDialog::setNextFileName(QString());  // cancelled
-        QTest::mouseClick(testsupport::unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         QCOMPARE(playlist()->count(), 0);
-        QCOMPARE(testsupport::unit<QLineEdit>(m_window, "地址")->text(), before);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), before);
         QVERIFY(m_site.submissions().empty());
     }
 };

@@ -27,6 +27,7 @@ using shell::Program;
 using shell::ProgramWindow;
 
 using namespace history_test;
+using testsupport::unit;
 
 class HistoryWindowTest : public QObject {
     Q_OBJECT
@@ -176,8 +177,7 @@ private slots:
         storeWith(dir, program.history(),
                   {"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c"});
         ProgramWindow& main = program.window();
-        QSignalSpy loaded(testsupport::unit<QWebEngineView>(&main, "网络电视"),
-                          &QWebEngineView::loadFinished);
+        QSignalSpy loaded(unit<QWebEngineView>(&main, "网络电视"), &QWebEngineView::loadFinished);
         main.show();
         QVERIFY(loaded.wait(30000));
 
@@ -195,11 +195,10 @@ private slots:
                 doubleClickRow(*shown, 0);
             });
         // The window opens window-modal and the click returns at once.
-        QTest::mouseClick(testsupport::unit<QPushButton>(&main, "播放列表按钮"), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(&main, "播放列表按钮"), Qt::LeftButton);
         QTRY_VERIFY(!shown);  // destroyed: it has closed
-        QTRY_COMPARE(testsupport::unit<QLineEdit>(&main, "地址")->text(),
-                     QStringLiteral("http://127.0.0.1/a.mp4"));
-        QVERIFY(!testsupport::unit<QWebEngineView>(&main, "网络电视1")->isVisible());
+        QTRY_COMPARE(unit<QLineEdit>(&main, "地址")->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
+        QVERIFY(!unit<QWebEngineView>(&main, "网络电视1")->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(site.submissions(), std::vector<std::string>{"http://127.0.0.1/a.mp4"},
                                   20000);
 
