@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <optional>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,19 +26,23 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
-#include "app/shell/main_window.h"
+#include "app/shell/clipboard_watch.h"
 #include "app/shell/play_controller.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "demo_site/demo_site.h"
 #include "platform/desktop/rendering.h"
 #include "platform/fetch_loop/fetch_loop.h"
 #include "support/http_server.h"
+#include "support/window_units.h"
 #include "web/page_fetch.h"
 
-using shell::MainWindow;
 using shell::Program;
+using shell::ProgramWindow;
+using testsupport::unit;
 
 namespace {
 
@@ -47,7 +50,7 @@ struct Bench {
     demo::DemoSite site;
     QTemporaryDir dir;
     std::unique_ptr<Program> program;
-    MainWindow* window = nullptr;
+    ProgramWindow* window = nullptr;
 };
 Bench* g_program = nullptr;
 
@@ -74,12 +77,12 @@ bool runUntil(Done done, int timeoutMs) {
 
 // Waits until no browser of the window is loading, then lets the window idle a little, so
 // that each timed play starts from the state a user's click would find.
-bool settle(MainWindow& window) {
+bool settle(ProgramWindow& window) {
     const bool loaded = runUntil(
         [&] {
-            return !window.playerBrowser()->page()->isLoading() &&
-                   !window.contentBrowser()->page()->isLoading() &&
-                   !window.sideBrowser()->page()->isLoading();
+            return !unit<QWebEngineView>(&window, "网络电视")->page()->isLoading() &&
+                   !unit<QWebEngineView>(&window, "网络电视2")->page()->isLoading() &&
+                   !unit<QWebEngineView>(&window, "网络电视1")->page()->isLoading();
         },
         20000);
     idle(300);
@@ -143,8 +146,9 @@ void BM_PlayToSubmission(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         const std::string address = "http://h/bench" + std::to_string(n++) + ".rmvb";
-        program.window->addressBox()->setText(QString::fromStdString(address));
-        if (!timeOneSubmission(state, program, [&] { program.window->playButton()->click(); })) break;
+        unit<QLineEdit>(program.window, "地址")->setText(QString::fromStdString(address));
+        if (!timeOneSubmission(state, program, [&] { unit<QPushButton>(program.window, "播放")->click(); }))
+            break;
     }
 }
 BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -153,7 +157,7 @@ BENCHMARK(BM_PlayToSubmission)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // and submits it.
 void BM_OneCallSubmission(benchmark::State& state) {
     Bench& program = *g_program;
-    QWebEnginePage* page = program.window->playerBrowser()->page();
+    QWebEnginePage* page = unit<QWebEngineView>(program.window, "网络电视")->page();
     int n = 0;
     for (auto _ : state) {
         const QString address = QStringLiteral("http://h/floor%1.rmvb").arg(n++);
@@ -177,7 +181,8 @@ void measureTreeCpu(benchmark::State& state, bool waiting) {
     // Argument 0 stops the clipboard poll, to tell its share from the browsers'.
     const bool polling = state.range(0) != 0;
     program.program->play().setClipboardWatch(true);
-    if (!polling) program.window->clipboardTimer()->stop();
+    if (!polling)
+        program.program->play().clipboardWatch().findChild<QTimer*>(QStringLiteral("时钟2"))->stop();
     const long ticksPerSecond = sysconf(_SC_CLK_TCK);
     for (auto _ : state) {
         idle(2000);  // settle after the plays
@@ -193,7 +198,7 @@ void measureTreeCpu(benchmark::State& state, bool waiting) {
         state.SetIterationTime(seconds);
         state.counters["cpu_percent"] = 100.0 * static_cast<double>(used) / ticksPerSecond / seconds;
     }
-    program.window->clipboardTimer()->start();
+    program.program->play().clipboardWatch().findChild<QTimer*>(QStringLiteral("时钟2"))->start();
 }
 
 void BM_IdleCpu(benchmark::State& state) {
@@ -205,7 +210,12 @@ BENCHMARK(BM_IdleCpu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)
 void BM_WaitingOnAStalledSiteCpu(benchmark::State& state) {
     measureTreeCpu(state, true);
 }
-BENCHMARK(BM_WaitingOnAStalledSiteCpu)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WaitingOnAStalledSiteCpu)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

@@ -63,6 +63,11 @@ PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, Histor
 
 PlayerSession::~PlayerSession() = default;
 
+void PlayerSession::showStartPages() {
+    m_browsers.navigatePlayerBrowser(m_endpoints.playerPage);
+    m_browsers.navigateContentBrowser(m_endpoints.makerHomePage());
+}
+
 void PlayerSession::request(PlayRequest request) {
     std::vector<PlayRequest> one;
     one.push_back(std::move(request));

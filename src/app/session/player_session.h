@@ -35,6 +35,10 @@ public:
                   config::Endpoints endpoints, QObject* parent = nullptr);
     ~PlayerSession() override;
 
+    // The browsers' first pages, as the window is made: the cloud player page in the player
+    // browser, the maker's home page in the content browser.
+    void showStartPages();
+
     // Queues the request; while the session is open and nothing runs, the queue starts now.
     void request(PlayRequest request);
     // Requests that belong together, queued at once in this order (a later start's window

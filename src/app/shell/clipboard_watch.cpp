@@ -1,12 +1,10 @@
 #include "app/shell/clipboard_watch.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <utility>
 
 #include "app/play/play_rules.h"
-#include "app/shell/main_window_units.h"
+#include "app/shell/window_roles.h"
 #include "platform/clipboard/clipboard_source.h"
 #include "platform/qt_text/qt_text.h"
 
@@ -14,29 +12,20 @@ using qt_text::toGbk;
 
 namespace shell {
 
-namespace {
-const QString kOn = QString::fromUtf8(shell::kMonitorOn);
-const QString kOff = QString::fromUtf8(shell::kMonitorOff);
-}  // namespace
-
-ClipboardWatch::ClipboardWatch(std::unique_ptr<clipboard::ClipboardSource> source, QPushButton* monitor,
-                               QLineEdit* latestText, QTimer* poll, QObject* parent)
-    : QObject(parent),
-      m_clipboard(source.release()),
-      m_monitor(monitor),
-      m_latestText(latestText),
-      m_poll(poll) {
+ClipboardWatch::ClipboardWatch(std::unique_ptr<clipboard::ClipboardSource> source, ClipboardWatchView& view,
+                               QObject* parent)
+    : QObject(parent), m_clipboard(source.release()), m_view(view), m_poll(new QTimer(this)) {
     m_clipboard->setParent(this);
+    m_poll->setObjectName(QStringLiteral("时钟2"));
+    m_poll->setInterval(100);
     connect(m_clipboard, &clipboard::ClipboardSource::changed, this, &ClipboardWatch::clipboardChanged);
-    connect(m_monitor, &QPushButton::clicked, this, &ClipboardWatch::toggle);
     connect(m_poll, &QTimer::timeout, this, &ClipboardWatch::poll);
-    connect(m_latestText, &QLineEdit::textChanged, this, &ClipboardWatch::check);
 }
 
 void ClipboardWatch::setOn(bool on) {
     const bool switchedOn = on && !m_on;
     m_on = on;
-    m_monitor->setText(on ? kOn : kOff);
+    m_view.showWatchOn(on);
     if (switchedOn) {
         // Set before the read, which may answer at once.
         m_catchingUp = true;
@@ -65,9 +54,11 @@ void ClipboardWatch::clipboardChanged() {
 
 void ClipboardWatch::poll() {
     m_poll->stop();
-    m_previousText = m_latestText->text();
+    m_previousText = m_view.latestCopy();
     if (std::exchange(m_quietPoll, false)) m_previousText = m_clipboardText;
-    if (m_latestText->text() != m_clipboardText) m_latestText->setText(m_clipboardText);
+    if (m_view.latestCopy() == m_clipboardText) return;
+    m_view.setLatestCopy(m_clipboardText);
+    check(m_clipboardText);
 }
 
 void ClipboardWatch::check(const QString& latest) {

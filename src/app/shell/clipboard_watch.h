@@ -1,9 +1,9 @@
 #pragma once
-// The clipboard watch: the monitor switch 监控, the hidden edit 复制2 holding the
-// clipboard text of the latest poll, and the poll of 时钟2, which runs 100 ms after a new
-// clipboard text has been read and not otherwise. A text with a play prefix raises
-// playableTextCopied once, in the first poll that finds it, and only while the watch is on; a
-// text once offered is not offered again until another text has been copied.
+// The clipboard watch: the switch 监控, the hidden copy 复制2 of the clipboard text of the
+// latest poll (both shown by the window, window_roles.h), and the poll of its timer 时钟2,
+// which runs 100 ms after a new clipboard text has been read and not otherwise. A text with a play prefix
+// raises playableTextCopied once, in the first poll that finds it, and only while the watch is on; a text
+// once offered is not offered again until another text has been copied.
 //
 // The clipboard is read only while the watch is on (or when currentText() is asked): its owner
 // is another program, which may be slow to answer. Switching the watch on reads the text
@@ -14,8 +14,10 @@
 
 #include "platform/clipboard/clipboard_source.h"
 
-class QLineEdit;
-class QPushButton;
+namespace shell {
+class ClipboardWatchView;
+}
+
 class QTimer;
 
 namespace shell {
@@ -23,8 +25,8 @@ namespace shell {
 class ClipboardWatch : public QObject {
     Q_OBJECT
 public:
-    ClipboardWatch(std::unique_ptr<clipboard::ClipboardSource> source, QPushButton* monitor,
-                   QLineEdit* latestText, QTimer* poll, QObject* parent = nullptr);
+    ClipboardWatch(std::unique_ptr<clipboard::ClipboardSource> source, ClipboardWatchView& view,
+                   QObject* parent = nullptr);
 
     // The clipboard's text as last read; "" when it holds no text.
     QString clipboardText() const { return m_clipboardText; }
@@ -33,7 +35,7 @@ public:
 
     bool isOn() const { return m_on; }
     void setOn(bool on);  // the caption of 监控 follows: "监控开" or "监控关"
-    void toggle();
+    void toggle();        // 监控 clicked
 
 signals:
     void playableTextCopied(const QString& text);
@@ -44,9 +46,8 @@ private:
     void check(const QString& latest);
 
     clipboard::ClipboardSource* m_clipboard;
-    QPushButton* m_monitor;
-    QLineEdit* m_latestText;
-    QTimer* m_poll;
+    ClipboardWatchView& m_view;
+    QTimer* m_poll;  // 时钟2
     QString m_clipboardText;
     QString m_previousText;
     QString m_offeredText;

@@ -1,8 +1,5 @@
 #include "app/shell/play_controller.h"
 
-#include <QEvent>
-#include <QFocusEvent>
-#include <QLineEdit>
 #include <QTimer>
 
 #include "app/session/main_view.h"
@@ -10,6 +7,7 @@
 #include "app/shell/clipboard_watch.h"
 #include "app/shell/copy_prompt.h"
 #include "app/shell/dialogs.h"
+#include "app/shell/window_roles.h"
 #include "app/shell/window_wait.h"
 #include "catalogue/history_window/history_window.h"
 #include "platform/clipboard/clipboard_source.h"
@@ -24,15 +22,13 @@ using session::PlayRequest;
 
 namespace shell {
 
-PlayController::PlayController(const PlayUnits& units, MainView& view, PlayerSession& session,
-                               HistoryStore& history, std::unique_ptr<clipboard::ClipboardSource> clipboard)
-    : m_addressBox(units.addressBox), m_view(view), m_session(session), m_history(history) {
-    m_watch = new ClipboardWatch(std::move(clipboard), units.monitorButton, units.clipboardCopy,
-                                 units.clipboardTimer, this);
+PlayController::PlayController(MainView& view, AddressBoxView& addressBox, ClipboardWatchView& watchView,
+                               PlayerSession& session, HistoryStore& history,
+                               std::unique_ptr<clipboard::ClipboardSource> clipboard)
+    : m_view(view), m_addressBox(addressBox), m_session(session), m_history(history) {
+    m_watch = new ClipboardWatch(std::move(clipboard), watchView, this);
     connect(m_watch, &ClipboardWatch::playableTextCopied, this, &PlayController::offerToPlay);
     connect(&session, &PlayerSession::playBegan, this, [this] { setClipboardWatch(true); });
-    connect(m_addressBox, &QLineEdit::returnPressed, this, &PlayController::playAddressBox);
-    m_addressBox->installEventFilter(this);
 }
 
 PlayController::~PlayController() {
@@ -42,7 +38,7 @@ PlayController::~PlayController() {
 }
 
 void PlayController::playAddressBox() {
-    if (refuseUnplayable(m_addressBox->text())) return;
+    if (refuseUnplayable(m_addressBox.addressBoxText())) return;
     // The text is taken now, as the user asks; the play keeps it whatever the box shows later.
     m_session.request(PlayRequest::rules(m_view.addressText()));
 }
@@ -103,24 +99,18 @@ void PlayController::setClipboardWatch(bool on) {
     m_watch->setOn(on);
 }
 
-bool PlayController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_addressBox && event->type() == QEvent::FocusIn) {
-        auto* focus = static_cast<QFocusEvent*>(event);
-        // Closing the box's own context menu gives the focus back without it having left.
-        if (focus->reason() != Qt::PopupFocusReason && !m_session.busy()) takeClipboardIntoAddressBox();
-    }
-    return QObject::eventFilter(watched, event);
+void PlayController::addressBoxFocused() {
+    if (!m_session.busy()) takeClipboardIntoAddressBox();
 }
 
 QCoro::Task<> PlayController::takeClipboardIntoAddressBox() {
-    const QString before = m_addressBox->text();
+    const QString before = m_addressBox.addressBoxText();
     const auto alive = m_lifeline.watch();
     const QString text = co_await m_watch->currentText();
     if (!alive) co_return;
     // Typed into or left while the clipboard's owner answered: what the user did stays.
-    if (!m_addressBox->hasFocus() || m_addressBox->text() != before) co_return;
-    m_addressBox->clear();
-    m_addressBox->setText(text);
+    if (!m_addressBox.addressBoxHasFocus() || m_addressBox.addressBoxText() != before) co_return;
+    m_addressBox.takeIntoAddressBox(text);
 }
 
 void PlayController::offerToPlay() {

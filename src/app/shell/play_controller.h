@@ -28,32 +28,25 @@ namespace history_window {
 class HistoryWindow;
 }
 
-class QLineEdit;
-class QPushButton;
-class QTimer;
-
 namespace shell {
 
+class AddressBoxView;
 class ClipboardWatch;
+class ClipboardWatchView;
 class CopyPrompt;
-
-// The units of the main window this controller listens to.
-struct PlayUnits {
-    QLineEdit* addressBox;       // 地址
-    QPushButton* monitorButton;  // 监控
-    QLineEdit* clipboardCopy;    // 复制2
-    QTimer* clipboardTimer;      // 时钟2
-};
 
 class PlayController : public QObject {
     Q_OBJECT
 public:
-    // clipboard: the clipboard the watch and 地址 read.
-    PlayController(const PlayUnits& units, session::MainView& view, session::PlayerSession& session,
-                   history::HistoryStore& history, std::unique_ptr<clipboard::ClipboardSource> clipboard);
+    // clipboard: the clipboard the watch and 地址 read; watchView shows the watch.
+    PlayController(session::MainView& view, AddressBoxView& addressBox, ClipboardWatchView& watchView,
+                   session::PlayerSession& session, history::HistoryStore& history,
+                   std::unique_ptr<clipboard::ClipboardSource> clipboard);
     ~PlayController() override;
 
-    void playAddressBox();    // 播放 or Enter in 地址
+    void playAddressBox();  // 播放 or Enter in 地址
+    // 地址 got the focus: it takes the clipboard's text, unless a request is running.
+    void addressBoxFocused();
     void switchPlayerMode();  // CMp模式
     // 播放列表按钮: the history window opens window-modal, or comes to the front when it is open.
     void openHistoryWindow();
@@ -65,9 +58,6 @@ public:
     // The history window while it is open, otherwise null.
     history_window::HistoryWindow* historyWindow() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QCoro::Task<> takeClipboardIntoAddressBox();
     QCoro::Task<> showHistoryWindow();
@@ -77,8 +67,8 @@ private:
     // Shows why and answers true when the address has no faithful GBK form.
     bool refuseUnplayable(const QString& address);
 
-    QLineEdit* m_addressBox;
     session::MainView& m_view;
+    AddressBoxView& m_addressBox;
     session::PlayerSession& m_session;
     history::HistoryStore& m_history;
     ClipboardWatch* m_watch;

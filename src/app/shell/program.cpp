@@ -2,23 +2,20 @@
 
 #include "app/config/data_folder.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QWebEngineView>
-
 #include "app/logging/logging.h"
 #include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
+#include "app/shell/clipboard_watch.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
 #include "app/shell/quitting.h"
 #include "app/shell/starting_window.h"
 #include "app/shell/torrent_controller.h"
+#include "app/shell/tray_icon.h"
+#include "app/shell/window_placement.h"
 #include "app/update/update_check.h"
 #include "page/skin/skin.h"
-#include "platform/clipboard/clipboard_source.h"
 #include "platform/desktop/desktop_launcher.h"
 #include "platform/qt_text/qt_text.h"
 #include "web/page_fetch.h"
@@ -33,38 +30,50 @@ using update::UpdateQuestionText;
 
 namespace shell {
 
-Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)) {
-    m_window = std::make_unique<MainWindow>(m_endpoints);
-    MainWindow& w = *m_window;
+std::unique_ptr<ProgramWindow> makeMainWindow() {
+    return std::make_unique<MainWindow>();
+}
+
+Program::Program(config::Endpoints endpoints, std::unique_ptr<clipboard::ClipboardSource> clipboard,
+                 const WindowMaker& makeWindow)
+    : m_endpoints(std::move(endpoints)) {
+    m_window = makeWindow();
+    ProgramWindow& w = *m_window;
+    m_placement = std::make_unique<WindowPlacement>(w);
+    m_tray = std::make_unique<TrayIcon>(w, w, *m_placement, m_endpoints);
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
-    m_play = std::make_unique<PlayController>(
-        PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
-        m_history, clipboard::makeClipboardSource());
+    m_play = std::make_unique<PlayController>(w, w, w, *m_session, m_history, std::move(clipboard));
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
     m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
                                                      [this] { m_play->setClipboardWatch(true); });
-    connectUnits();
+    connectWindow();
+    m_session->showStartPages();
 }
 
 Program::~Program() = default;
 
-void Program::connectUnits() {
-    MainWindow& w = *m_window;
-    connect(w.playButton(), &QPushButton::clicked, m_play.get(), &PlayController::playAddressBox);
-    connect(w.modeButton(), &QPushButton::clicked, m_play.get(), &PlayController::switchPlayerMode);
-    connect(w.historyButton(), &QPushButton::clicked, m_play.get(), &PlayController::openHistoryWindow);
-    connect(w.btButton(), &QPushButton::clicked, m_torrents.get(), &TorrentController::chooseAndPlay);
-    connect(&w, &MainWindow::playlistFileChosen, m_torrents.get(), &TorrentController::playFile);
-    connect(&w, &MainWindow::fileDropped, m_torrents.get(), &TorrentController::fileDropped);
-    connect(w.channelList(), &QComboBox::textActivated, m_channels.get(), &ChannelController::chooseChannel);
-    connect(w.pinButton(), &QPushButton::clicked, m_channels.get(), &ChannelController::togglePin);
-    connect(w.filmButton(), &QPushButton::clicked, m_channels.get(), &ChannelController::searchFilms);
+void Program::connectWindow() {
+    ProgramWindow& w = *m_window;
+    PlayController* play = m_play.get();
+    TorrentController* torrents = m_torrents.get();
+    ChannelController* channels = m_channels.get();
+    connect(&w, &ProgramWindow::playAsked, play, &PlayController::playAddressBox);
+    connect(&w, &ProgramWindow::addressBoxFocused, play, &PlayController::addressBoxFocused);
+    connect(&w, &ProgramWindow::modeSwitchAsked, play, &PlayController::switchPlayerMode);
+    connect(&w, &ProgramWindow::historyAsked, play, &PlayController::openHistoryWindow);
+    connect(&w, &ProgramWindow::watchToggleAsked, &play->clipboardWatch(), &ClipboardWatch::toggle);
+    connect(&w, &ProgramWindow::torrentChoiceAsked, torrents, &TorrentController::chooseAndPlay);
+    connect(&w, &ProgramWindow::playlistFileChosen, torrents, &TorrentController::playFile);
+    connect(&w, &ProgramWindow::fileDropped, torrents, &TorrentController::fileDropped);
+    connect(&w, &ProgramWindow::channelChosen, channels, &ChannelController::chooseChannel);
+    connect(&w, &ProgramWindow::pinToggleAsked, channels, &ChannelController::togglePin);
+    connect(&w, &ProgramWindow::filmSearchAsked, channels, &ChannelController::searchFilms);
 
-    auto browserLoaded = [this](bool) {
+    auto browserLoaded = [this] {
         if (++m_browsersLoaded == 2) reportReadyIfDone();
     };
-    connect(w.playerBrowser(), &QWebEngineView::loadFinished, this, browserLoaded, Qt::SingleShotConnection);
-    connect(w.contentBrowser(), &QWebEngineView::loadFinished, this, browserLoaded, Qt::SingleShotConnection);
+    connect(&w, &ProgramWindow::playerBrowserLoaded, this, browserLoaded, Qt::SingleShotConnection);
+    connect(&w, &ProgramWindow::contentBrowserLoaded, this, browserLoaded, Qt::SingleShotConnection);
 }
 
 void Program::startUp() {
@@ -99,8 +108,8 @@ QCoro::Task<> Program::runStart(std::unique_ptr<StartingWindow> starting) {
     // The main window shows before the starting window goes, so the program always has one;
     // what waited plays once the window manager has given the window its maximised size.
     if (Quitting::underway()) co_return;
-    m_window->openToTheUser();
-    co_await m_window->untilLaidOut();
+    m_placement->openMaximised();
+    co_await m_placement->untilLaidOut();
     if (!alive || Quitting::underway()) co_return;
     m_starting->finish();
     m_starting.reset();
@@ -116,22 +125,22 @@ QCoro::Task<> Program::runStartUpSteps() {
     const auto alive = m_lifeline.watch();
     // What is asked meanwhile (a later start, the command line) waits for the end.
     m_session->close();
-    m_window->setStarting(true);
+    m_tray->setStarting(true);
     // 1 and 10: the update check keeps its own regex object for the length of the check.
     m_window->acceptDroppedFiles();    // 2: dropped torrent files
     m_play->setClipboardWatch(false);  // 3: the clipboard watch starts off
     desktop::writeDesktopLauncher();   // 4: failures are ignored
-    m_window->showTrayIcon();          // 5
+    m_tray->show();                    // 5
     applySkin(m_window.get());         // 6
     co_await runUpdateCheck();         // 7
     // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
     if (!alive || Quitting::underway()) co_return;
     m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
-    co_await m_session->runNow(PlayRequest::startPageCheck());      // 9
+    co_await m_session->runNow(PlayRequest::startPageCheck());     // 9
 }
 
 void Program::endStartUpSteps() {
-    m_window->setStarting(false);
+    m_tray->setStarting(false);
     m_startUpDone = true;
     emit startUpFinished();
     reportReadyIfDone();
@@ -157,7 +166,8 @@ QCoro::Task<> Program::runUpdateCheck() {
     const QMessageBox::StandardButton answer =
         co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));
     if (!alive || Quitting::underway()) co_return;
-    if (answer == QMessageBox::Ok) co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
+    if (answer == QMessageBox::Ok)
+        co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }
 
 }  // namespace shell

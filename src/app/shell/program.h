@@ -1,13 +1,16 @@
 #pragma once
-// The whole program for one run: the watch history, the main window, the player session
-// and the controllers, connected to one another. main() creates one from the endpoints it
-// has read; tests create one from their own.
+// The whole program for one run: the watch history, the main window with its tray icon and
+// its placement on the screen, the player session and the controllers, connected to one
+// another. main() creates one from the endpoints it has read; tests create one from their own,
+// and may hand it a clipboard and a window of their own.
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "app/config/endpoints.h"
 #include "catalogue/history/history_store.h"
+#include "platform/clipboard/clipboard_source.h"
 #include "web/lifeline.h"
 
 namespace session {
@@ -17,15 +20,25 @@ class PlayerSession;
 namespace shell {
 
 class ChannelController;
-class MainWindow;
 class PlayController;
+class ProgramWindow;
 class StartingWindow;
 class TorrentController;
+class TrayIcon;
+class WindowPlacement;
+
+// Makes the main window the program runs with.
+using WindowMaker = std::function<std::unique_ptr<ProgramWindow>()>;
+// The real one: MainWindow.
+std::unique_ptr<ProgramWindow> makeMainWindow();
 
 class Program : public QObject {
     Q_OBJECT
 public:
-    explicit Program(config::Endpoints endpoints);
+    // clipboard: the clipboard the clipboard watch and 地址 read.
+    explicit Program(config::Endpoints endpoints,
+                     std::unique_ptr<clipboard::ClipboardSource> clipboard = clipboard::makeClipboardSource(),
+                     const WindowMaker& makeWindow = makeMainWindow);
     ~Program() override;
 
     // The start-up sequence; runs once, before the user can act, and returns at its first wait
@@ -44,7 +57,8 @@ public:
 
     const config::Endpoints& endpoints() const { return m_endpoints; }
     history::HistoryStore& history() { return m_history; }
-    MainWindow& window() { return *m_window; }
+    ProgramWindow& window() { return *m_window; }
+    TrayIcon& tray() { return *m_tray; }
     session::PlayerSession& session() { return *m_session; }
     PlayController& play() { return *m_play; }
     TorrentController& torrents() { return *m_torrents; }
@@ -60,7 +74,7 @@ signals:
     void ready();
 
 private:
-    void connectUnits();
+    void connectWindow();
     QCoro::Task<> runStartUp();
     QCoro::Task<> runStart(std::unique_ptr<StartingWindow> starting);
     // Skips what is left once the program is going (destroyed or quitting).
@@ -71,7 +85,9 @@ private:
 
     const config::Endpoints m_endpoints;
     history::HistoryStore m_history;  // "bflb.edb", open for the whole run
-    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ProgramWindow> m_window;
+    std::unique_ptr<WindowPlacement> m_placement;
+    std::unique_ptr<TrayIcon> m_tray;
     std::unique_ptr<session::PlayerSession> m_session;
     std::unique_ptr<PlayController> m_play;
     std::unique_ptr<TorrentController> m_torrents;

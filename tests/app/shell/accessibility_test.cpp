@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/shell/main_window.h"
+#include "app/shell/program_window.h"
 #include "app/shell/program.h"
 #include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history/history_store.h"

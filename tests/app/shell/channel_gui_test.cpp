@@ -11,19 +11,21 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/channel_controller.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "catalogue/film_list/film_list_window.h"
 #include "demo_site/demo_site.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 #include "web/fetch_hooks.h"
 
 using film_list::FilmListWindow;
-using shell::MainWindow;
 using shell::Program;
+using shell::ProgramWindow;
+using testsupport::unit;
 
 class ChannelGuiTest : public QObject {
     Q_OBJECT
@@ -31,14 +33,14 @@ private:
     demo::DemoSite m_site;
     QTemporaryDir m_home;
     std::unique_ptr<Program> m_program;
-    MainWindow* m_window = nullptr;
+    ProgramWindow* m_window = nullptr;
 
     QString maker(const char* path) { return QString::fromStdString(m_site.makerBase()) + path; }
-    QString pinCaption() { return m_window->pinButton()->text(); }
+    QString pinCaption() { return unit<QPushButton>(m_window, "按钮文件关联")->text(); }
 
     // Picks an item the way a user does: open the list and click the row.
     void chooseChannel(const QString& text) {
-        QComboBox* box = m_window->channelList();
+        QComboBox* box = unit<QComboBox>(m_window, "组合框2");
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY2(row >= 0, qPrintable(text));
         testsupport::chooseRow(box, row);
@@ -70,53 +72,56 @@ private slots:
     // The message board: content browser shown with the board, player hidden and sent
     // back to the cloud player page, address box untouched.
     void messageBoardShowsInTheContentBrowser() {
-        m_window->addressBox()->setText(QStringLiteral("magnet:?xt=urn:btih:kept"));
-        m_window->playerBrowser()->setUrl(QUrl(QStringLiteral("about:blank")));
-        QTRY_COMPARE(m_window->playerBrowser()->url().toString(), QStringLiteral("about:blank"));
-        m_window->contentBrowser()->hide();
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("magnet:?xt=urn:btih:kept"));
+        unit<QWebEngineView>(m_window, "网络电视")->setUrl(QUrl(QStringLiteral("about:blank")));
+        QTRY_COMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
+                     QStringLiteral("about:blank"));
+        unit<QWebEngineView>(m_window, "网络电视2")->hide();
 
         chooseChannel(QStringLiteral("留言"));
-        QCOMPARE(m_window->contentBrowser()->url().toString(), maker("/book"));
-        QVERIFY(m_window->contentBrowser()->isVisible());
-        QVERIFY(!m_window->playerBrowser()->isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->contentBrowser()->title(), QStringLiteral("留言板"), 15000);
-        QTRY_COMPARE(m_window->playerBrowser()->url().toString(),
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString(), maker("/book"));
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视")->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m_window, "网络电视2")->title(),
+                                  QStringLiteral("留言板"), 15000);
+        QTRY_COMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString(),
                      QString::fromStdString(m_site.playerPageUrl()));
-        QCOMPARE(m_window->addressBox()->text(), QStringLiteral("magnet:?xt=urn:btih:kept"));
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), QStringLiteral("magnet:?xt=urn:btih:kept"));
     }
 
     // The trailing space is part of the item text and it opens the iQiyi page.
     void iqiyiItemWithItsTrailingSpaceOpensItsPage() {
         chooseChannel(QStringLiteral("爱奇艺 "));
-        QCOMPARE(m_window->contentBrowser()->url().toString(), maker("/tv/qyzx1.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->contentBrowser()->title(), QStringLiteral("爱奇艺"), 15000);
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString(), maker("/tv/qyzx1.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m_window, "网络电视2")->title(),
+                                  QStringLiteral("爱奇艺"), 15000);
     }
 
     void textThatNamesNoChannelChangesNothing() {
-        const QUrl content = m_window->contentBrowser()->url();
+        const QUrl content = unit<QWebEngineView>(m_window, "网络电视2")->url();
         m_program->channels().chooseChannel(QStringLiteral("爱奇艺"));
-        QCOMPARE(m_window->contentBrowser()->url(), content);
-        QVERIFY(m_window->playerBrowser()->isVisible());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url(), content);
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视")->isVisible());
     }
 
     void pinTwiceReturnsToANormalWindow() {
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
-        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
         QCOMPARE(pinCaption(), QStringLiteral("置顶开"));
-        QVERIFY(m_window->isAlwaysOnTop());
+        QVERIFY(testsupport::staysOnTop(m_window));
         QTRY_VERIFY(m_window->isVisible());
-        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
-        QVERIFY(!m_window->isAlwaysOnTop());
+        QVERIFY(!testsupport::staysOnTop(m_window));
         QTRY_VERIFY(m_window->isVisible());
     }
 
     // Opening the film list unpins the window and turns the clipboard watch on; closing it
     // parks the side browser on the cloud page and does not pin the window again.
     void filmSearchWhilePinnedUnpins() {
-        QTest::mouseClick(m_window->pinButton(), Qt::LeftButton);
-        QVERIFY(m_window->isAlwaysOnTop());
-        m_window->sideBrowser()->show();
+        QTest::mouseClick(unit<QPushButton>(m_window, "按钮文件关联"), Qt::LeftButton);
+        QVERIFY(testsupport::staysOnTop(m_window));
+        unit<QWebEngineView>(m_window, "网络电视1")->show();
 
         bool seen = false, pinnedWhileOpen = true;
         QString captionWhileOpen, monitorWhileOpen;
@@ -127,23 +132,24 @@ private slots:
             [&] {
                 FilmListWindow* films = filmList();
                 seen = true;
-                pinnedWhileOpen = m_window->isAlwaysOnTop();
+                pinnedWhileOpen = testsupport::staysOnTop(m_window);
                 captionWhileOpen = pinCaption();
-                monitorWhileOpen = m_window->monitorButton()->text();
+                monitorWhileOpen = unit<QPushButton>(m_window, "监控")->text();
                 films->reject();
             });
-        QTest::mouseClick(m_window->filmButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "电影"), Qt::LeftButton);
         QTRY_VERIFY(seen);
         // What follows the window runs once it has closed.
         QTRY_VERIFY(!m_program->channels().filmListWindow());
-        QTRY_VERIFY(!m_window->sideBrowser()->isVisible());
+        QTRY_VERIFY(!unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
         QVERIFY(!pinnedWhileOpen);
         QCOMPARE(captionWhileOpen, QStringLiteral("置顶关"));
         QCOMPARE(monitorWhileOpen, QStringLiteral("监控开"));
-        QVERIFY(!m_window->isAlwaysOnTop());
+        QVERIFY(!testsupport::staysOnTop(m_window));
         QCOMPARE(pinCaption(), QStringLiteral("置顶关"));
-        QVERIFY(!m_window->sideBrowser()->isVisible());
-        QCOMPARE(m_window->sideBrowser()->url().toString(), QString::fromStdString(m_site.cloudPageUrl()));
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视1")->isVisible());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视1")->url().toString(),
+                 QString::fromStdString(m_site.cloudPageUrl()));
     }
 };
 

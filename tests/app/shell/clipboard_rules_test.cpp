@@ -1,13 +1,12 @@
 // The clipboard watch's rules without a window or a real clipboard: which copies are offered,
 // when the clipboard is read at all, and what switching the watch on takes as already there.
 #include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include "app/shell/clipboard_watch.h"
+#include "app/shell/window_roles.h"
 #include "support/fake_clipboard.h"
 
 using shell::ClipboardWatch;
@@ -17,12 +16,21 @@ namespace {
 
 const QString kMagnet = QStringLiteral("magnet:?xt=urn:btih:0123456789ABCDEF0123456789ABCDEF01234567");
 
-// The watch over its units (监控, 复制2, 时钟2) and a stand-in clipboard.
+// What the window shows of the watch: the switch 监控 and the copy 复制2.
+struct WatchViewStandIn : shell::ClipboardWatchView {
+    bool shownOn = false;
+    QString latest;
+    void showWatchOn(bool on) override { shownOn = on; }
+    QString latestCopy() const override { return latest; }
+    void setLatestCopy(const QString& text) override { latest = text; }
+};
+
+// The watch over a stand-in of its view and a stand-in clipboard.
 struct Watch {
     explicit Watch(FakeClipboard::Answer answer = FakeClipboard::Answer::AtOnce)
         : clipboard(new FakeClipboard(answer)),
-          watch(std::unique_ptr<clipboard::ClipboardSource>(clipboard), &monitor, &latest, &poll) {
-        poll.setInterval(100);
+          watch(std::unique_ptr<clipboard::ClipboardSource>(clipboard), view),
+          poll(*watch.findChild<QTimer*>(QStringLiteral("时钟2"))) {
         QObject::connect(&watch, &ClipboardWatch::playableTextCopied,
                          [this](const QString& text) { offers << text; });
     }
@@ -35,11 +43,10 @@ struct Watch {
         return QTest::qWaitFor([this] { return !poll.isActive(); }, 2000);
     }
 
-    QPushButton monitor;
-    QLineEdit latest;
-    QTimer poll;
+    WatchViewStandIn view;
     FakeClipboard* clipboard;  // the watch's
     ClipboardWatch watch;
+    QTimer& poll;  // 时钟2, the watch's
     QStringList offers;
 };
 
@@ -54,7 +61,7 @@ private slots:
     void aTextIsOfferedOnceUntilAnotherIsCopied();
     void watchOffReadsNothingAndSwitchingOnOffersNothingAlreadyThere();
     void copyDuringTheSwitchOnReadIsOffered();
-    void monitorButtonSwitchesTheWatchAndItsReading();
+    void monitorSwitchesTheWatchAndItsReading();
 };
 
 void ClipboardRulesTest::everyPlayPrefixIsOffered_data() {
@@ -82,7 +89,7 @@ void ClipboardRulesTest::everyPlayPrefixIsOffered() {
     w.watch.setOn(true);
     QVERIFY(w.pollDone());
     QVERIFY(w.copy(text));
-    QCOMPARE(w.latest.text(), text);
+    QCOMPARE(w.view.latest, text);
     QCOMPARE(w.offers, offered ? QStringList{text} : QStringList{});
 }
 
@@ -115,12 +122,12 @@ void ClipboardRulesTest::watchOffReadsNothingAndSwitchingOnOffersNothingAlreadyT
     QVERIFY(w.copy(kMagnet));
     QVERIFY(w.copy(QStringLiteral("http://h/there.rmvb")));
     QCOMPARE(w.clipboard->reads(), 0);  // its owner is never asked while the watch is off
-    QCOMPARE(w.latest.text(), QString());
+    QCOMPARE(w.view.latest, QString());
 
     w.watch.setOn(true);
     QCOMPARE(w.clipboard->reads(), 1);
     QVERIFY(w.pollDone());
-    QCOMPARE(w.latest.text(), QStringLiteral("http://h/there.rmvb"));
+    QCOMPARE(w.view.latest, QStringLiteral("http://h/there.rmvb"));
     QCOMPARE(w.offers, QStringList{});
 
     QVERIFY(w.copy(kMagnet));
@@ -132,7 +139,7 @@ void ClipboardRulesTest::watchOffReadsNothingAndSwitchingOnOffersNothingAlreadyT
     QCOMPARE(w.clipboard->reads(), 2);
     w.watch.setOn(true);
     QVERIFY(w.pollDone());
-    QCOMPARE(w.latest.text(), QStringLiteral("ftp://h/meanwhile.mkv"));
+    QCOMPARE(w.view.latest, QStringLiteral("ftp://h/meanwhile.mkv"));
     QCOMPARE(w.offers, QStringList{kMagnet});
 }
 
@@ -146,18 +153,20 @@ void ClipboardRulesTest::copyDuringTheSwitchOnReadIsOffered() {
     QCOMPARE(w.offers, QStringList{QStringLiteral("http://h/new.rmvb")});
 }
 
-void ClipboardRulesTest::monitorButtonSwitchesTheWatchAndItsReading() {
+// 监控 toggles the watch; what the window shows of it follows (the window's captions are its own).
+void ClipboardRulesTest::monitorSwitchesTheWatchAndItsReading() {
     Watch w;
+    w.view.shownOn = true;
     w.watch.setOn(false);
-    QCOMPARE(w.monitor.text(), QStringLiteral("监控关"));
-    w.monitor.click();
+    QVERIFY(!w.view.shownOn);
+    w.watch.toggle();
     QVERIFY(w.watch.isOn());
     QVERIFY(w.clipboard->isReading());
-    QCOMPARE(w.monitor.text(), QStringLiteral("监控开"));
-    w.monitor.click();
+    QVERIFY(w.view.shownOn);
+    w.watch.toggle();
     QVERIFY(!w.watch.isOn());
     QVERIFY(!w.clipboard->isReading());
-    QCOMPARE(w.monitor.text(), QStringLiteral("监控关"));
+    QVERIFY(!w.view.shownOn);
 }
 
 QTEST_MAIN(ClipboardRulesTest)

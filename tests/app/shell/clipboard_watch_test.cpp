@@ -20,11 +20,13 @@
 #include "platform/qt_text/qt_text.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 
 using shell::CopyPrompt;
 using shell::PlayController;
 
 using playtest::setClipboard;
+using testsupport::unit;
 
 namespace {
 
@@ -69,8 +71,8 @@ private:
     CopyPrompt* prompt() { return play().copyPrompt(); }
     // Waits until the poll has put text into 复制2 and the poll has gone back to sleep.
     void waitForPoll(const QString& text) {
-        QTRY_COMPARE(m.window->clipboardCopy()->text(), text);
-        QTRY_VERIFY(!m.window->clipboardTimer()->isActive());
+        QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), text);
+        QTRY_VERIFY(!play().clipboardWatch().findChild<QTimer*>(QStringLiteral("时钟2"))->isActive());
     }
     void closePrompt() {
         if (prompt()) prompt()->close();
@@ -107,11 +109,11 @@ void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
     // While the watch is off the clipboard is not even read.
     QTest::qWait(500);
     QVERIFY(!prompt());
-    QCOMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
+    QCOMPARE(unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
 
     // Switching on reads what is already there, without offering it.
-    QTest::mouseClick(m.window->monitorButton(), Qt::LeftButton);
-    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "监控"), Qt::LeftButton);
+    QCOMPARE(unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
     waitForPoll(kMagnet);
     QVERIFY(!prompt());
     setClipboard(QStringLiteral("plain words"));
@@ -123,7 +125,7 @@ void ClipboardWatchTest::watchOffPromptsNothingAndSwitchingOnKeepsQuiet() {
 }
 
 void ClipboardWatchTest::monitorButtonToggles() {
-    QPushButton* monitor = m.window->monitorButton();
+    QPushButton* monitor = unit<QPushButton>(m.window, "监控");
     QCOMPARE(monitor->text(), QStringLiteral("监控开"));
     QTest::mouseClick(monitor, Qt::LeftButton);
     QCOMPARE(monitor->text(), QStringLiteral("监控关"));
@@ -171,17 +173,17 @@ void ClipboardWatchTest::cancelClosesThePrompt() {
     setClipboard(QStringLiteral("http://h/cancel.rmvb"));
     QTRY_VERIFY(prompt());
     QPointer<CopyPrompt> p = prompt();
-    m.window->addressBox()->setText(QStringLiteral("typed"));
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("typed"));
     QTest::mouseClick(p->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!p);  // destroyed
-    QCOMPARE(m.window->addressBox()->text(), QStringLiteral("typed"));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("typed"));
     QVERIFY(m.site.submissions().empty());
 }
 
 void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
     const QString address = QStringLiteral("http://h/dir/prompted.rmvb");
     m.window->hide();  // sitting in the tray
-    m.window->btPlaylist()->setEditText(QStringLiteral("old playlist"));
+    unit<QComboBox>(m.window, "组合框1")->setEditText(QStringLiteral("old playlist"));
     setClipboard(address);
     QTRY_VERIFY(prompt());
     QPointer<CopyPrompt> p = prompt();
@@ -189,12 +191,12 @@ void ClipboardWatchTest::playFromThePromptRunsItsSteps() {
 
     QTRY_VERIFY(!p);
     QVERIFY(m.window->isVisible());
-    QCOMPARE(m.window->btPlaylist()->currentText(), QStringLiteral("BT播放列表……        "));
-    QCOMPARE(m.window->addressBox()->text(), address);
-    QVERIFY(!m.window->sideBrowser()->isVisible());
+    QCOMPARE(unit<QComboBox>(m.window, "组合框1")->currentText(), QStringLiteral("BT播放列表……        "));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), address);
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
     // The side browser's load and the record follow the submission's sending.
-    QTRY_COMPARE_WITH_TIMEOUT(m.window->sideBrowser()->url().toString().toStdString(), m.site.cloudPageUrl(),
-                              20000);
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视1")->url().toString().toStdString(),
+                              m.site.cloudPageUrl(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().back(), "prompted.rmvb | " + address.toStdString(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{address.toStdString()}, 20000);
 }
@@ -225,17 +227,17 @@ void ClipboardWatchTest::keysOnThePromptPressTheFocusedButton() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QTRY_VERIFY(!p);
     // A play afterwards is the only one to arrive: the cancelled address never did.
-    m.window->addressBox()->setText(QStringLiteral("http://h/after.rmvb"));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/after.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), std::vector<std::string>{"http://h/after.rmvb"}, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m.historyLines().size(), recorded + 1, 20000);
 }
 
 void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
-    QLineEdit* box = m.window->addressBox();
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
-    m.window->playButton()->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed by hand"));
     setClipboard(QStringLiteral("任何文字 any text"));
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QStringLiteral("任何文字 any text"));
@@ -245,7 +247,7 @@ void ClipboardWatchTest::focusingTheAddressBoxTakesTheClipboard() {
     QTRY_COMPARE(box->text(), QStringLiteral("任何文字 any text"));
 
     // An empty clipboard empties the box.
-    m.window->playButton()->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed again"));
     QGuiApplication::clipboard()->clear();
     QTRY_COMPARE(play().clipboardWatch().clipboardText(), QString());
@@ -269,10 +271,10 @@ void ClipboardWatchTest::silentOwnerLeavesTheWindowAnswering() {
     silent.takeClipboard();
     QTRY_VERIFY(silent.requests() >= 1);
     // 地址 asks too; it is answered (no text) without the window waiting.
-    QLineEdit* box = m.window->addressBox();
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
-    m.window->playButton()->setFocus();
+    unit<QPushButton>(m.window, "播放")->setFocus();
     box->setText(QStringLiteral("typed by hand"));
     box->setFocus(Qt::MouseFocusReason);
     QTRY_COMPARE_WITH_TIMEOUT(box->text(), QString(), 5000);

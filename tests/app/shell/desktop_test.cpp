@@ -15,16 +15,18 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
+#include "app/shell/tray_icon.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
-#include "support/x_desktop.h"
 #include "support/torrent_fixtures.h"
+#include "support/window_units.h"
+#include "support/x_desktop.h"
 
-using shell::MainWindow;
 using shell::Program;
+using shell::ProgramWindow;
 
 namespace {
 
@@ -36,10 +38,10 @@ struct FirstFrame : QObject {
     QString monitorCaption;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && !painted) {
-            auto* window = static_cast<MainWindow*>(watched);
+            auto* window = static_cast<ProgramWindow*>(watched);
             painted = true;
             skin = window->styleSheet();
-            monitorCaption = window->monitorButton()->text();
+            monitorCaption = testsupport::unit<QPushButton>(window, "监控")->text();
         }
         return false;
     }
@@ -56,7 +58,7 @@ private:
     std::string m_torrentPath;
     std::string m_magnet;
 
-    MainWindow& window() { return m_program->window(); }
+    ProgramWindow& window() { return m_program->window(); }
 
     // Starts the program the way main() does and waits until it is open and its pages loaded.
     void startProgram() {
@@ -112,7 +114,7 @@ private slots:
                 // server delivers the clicks in order, so when the box has taken the second
                 // one the first has been handled.
                 connect(box, &QDialog::finished, this, [&] { windowShownMeanwhile = window().isVisible(); });
-                QSystemTrayIcon* tray = window().trayIcon();
+                QSystemTrayIcon* tray = &m_program->tray().icon();
                 if (tray->geometry().isValid()) testdesktop::clickOnScreen(tray->geometry().center());
                 QAbstractButton* cancel = box->button(QMessageBox::Cancel);
                 testdesktop::clickOnScreen(cancel->mapToGlobal(cancel->rect().center()));
@@ -145,7 +147,7 @@ private slots:
     // The address box: its hint read from the beginning, in a Song face that is installed.
     void addressBoxShowsItsHintFromTheBeginning() {
         startProgram();
-        QLineEdit* address = window().addressBox();
+        QLineEdit* address = testsupport::unit<QLineEdit>(&window(), "地址");
         QCOMPARE(address->cursorPosition(), 0);
         QVERIFY(address->text().startsWith(QStringLiteral("在这里添加视频地址")));
         QCOMPARE(QFontInfo(address->font()).family(), QStringLiteral("Noto Serif CJK SC"));
@@ -164,17 +166,18 @@ private slots:
         startProgram();
         auto* target = window().findChild<QWidget*>(unit);
         QVERIFY(target && target->isVisible());
-        const QUrl contentPage = window().contentBrowser()->url();
+        const QUrl contentPage = testsupport::unit<QWebEngineView>(&window(), "网络电视2")->url();
         const size_t plays = m_site.submissions().size();
 
         testdesktop::FileDrag drag(QString::fromStdString(m_torrentPath),
                                    target->mapToGlobal(target->rect().center()));
         QVERIFY(drag.waitForEnd());
         QCOMPARE(drag.outcome(), QStringLiteral("copied"));
-        QTRY_COMPARE(window().addressBox()->text(), QString::fromStdString(m_magnet));
-        QTRY_COMPARE(window().btPlaylist()->count(), 4);
-        QCOMPARE(window().contentBrowser()->url(), contentPage);
-        QVERIFY(!window().contentBrowser()->url().isLocalFile());
+        QTRY_COMPARE(testsupport::unit<QLineEdit>(&window(), "地址")->text(),
+                     QString::fromStdString(m_magnet));
+        QTRY_COMPARE(testsupport::unit<QComboBox>(&window(), "组合框1")->count(), 4);
+        QCOMPARE(testsupport::unit<QWebEngineView>(&window(), "网络电视2")->url(), contentPage);
+        QVERIFY(!testsupport::unit<QWebEngineView>(&window(), "网络电视2")->url().isLocalFile());
         // Nothing reached the player page's form (a late load of the page itself is no play).
         QCOMPARE(m_site.submissions().size(), plays);
     }

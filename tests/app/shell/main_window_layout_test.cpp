@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/shell/main_window_layout.h"
+#include "row_layout_cases.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QRect& r, std::ostream* os) {
@@ -32,38 +33,8 @@ RowLayout formSizes() {
     return keep;
 }
 
-struct RowCase {
-    QSize outer;
-    QRect browser, playlist, address;
-    int buttonLefts[7];  // 播放, CMp模式, 电影, BT, 监控, 按钮文件关联, 播放列表按钮
-    int buttonWidth;
-    QPoint channels;
-};
-
-// Each value is the outer width or height times its factor, truncated toward zero.
-const RowCase kRowCases[] = {
-    {{1000, 600},
-     {-1, -1, 988, 518},
-     {10, 519, 974, 20},
-     {10, 540, 376, 26},
-     {400, 470, 540, 611, 682, 752, 823},
-     61,
-     {893, 543}},
-    {{700, 500},
-     {-1, -1, 688, 418},
-     {10, 419, 674, 20},
-     {10, 440, 263, 26},
-     {280, 329, 378, 427, 477, 526, 576},
-     42,
-     {625, 443}},
-    {{1021, 680},
-     {-1, -1, 1009, 598},
-     {10, 599, 995, 20},
-     {10, 620, 383, 26},
-     {408, 479, 551, 623, 696, 767, 840},
-     62,
-     {911, 623}},
-};
+using rowlayouttest::kRowCases;
+using rowlayouttest::RowCase;
 
 TEST(RowLayout, PlacesEveryUnitForTheOuterSize) {
     for (const RowCase& c : kRowCases) {

@@ -23,22 +23,27 @@
 #include <memory>
 
 #include "app/shell/channel_controller.h"
-#include "platform/fetch_loop/fetch_loop.h"
+#include "app/shell/clipboard_watch.h"
 #include "app/shell/dialogs.h"
-#include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
+#include "app/shell/tray_icon.h"
 #include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history_window/history_window.h"
 #include "demo_site/demo_site.h"
+#include "platform/fetch_loop/fetch_loop.h"
+#include "row_layout_cases.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 #include "support/x_desktop.h"
 #include "web/fetch_hooks.h"
 
-using shell::MainWindow;
 using shell::MessageBox;
 using shell::Program;
+using shell::ProgramWindow;
+using testsupport::unit;
 
 class MainWindowTest : public QObject {
     Q_OBJECT
@@ -46,7 +51,7 @@ private:
     demo::DemoSite m_site;
     QTemporaryDir m_home;
     std::unique_ptr<Program> m_program;
-    MainWindow* m_window = nullptr;
+    ProgramWindow* m_window = nullptr;
     QProcess m_tray;
 
     void openWindow(const std::function<void(config::Endpoints&)>& adjust = {}) {
@@ -59,10 +64,6 @@ private:
     void closeWindow() {
         m_window = nullptr;
         m_program.reset();
-    }
-    template <typename T>
-    T* unit(const char* name) {
-        return m_window->findChild<T*>(QString::fromUtf8(name));
     }
 
 private slots:
@@ -141,80 +142,62 @@ private slots:
     void formAndLists() {
         openWindow();
         QCOMPARE(m_window->windowTitle(), QStringLiteral("Tavoli影视盒-v2.9 稳定版"));
-        auto* channels = unit<QComboBox>("组合框2");
+        auto* channels = unit<QComboBox>(m_window, "组合框2");
         QStringList items;
         for (int i = 0; i < channels->count(); ++i) items << channels->itemText(i);
         QCOMPARE(items, (QStringList{"电视直播", "爱奇艺 ", "uusee直播", "凤凰视频", "酷狗音乐", "在线电台",
                                      "留言"}));
         QStringList menu;
-        for (QAction* action : m_window->trayMenu()->actions())
+        for (QAction* action : m_program->tray().menu().actions())
             menu << (action->isSeparator() ? QStringLiteral("-") : action->text());
         QCOMPARE(menu, (QStringList{"关于软件", "使用说明", "-", "关闭软件"}));
-        QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("Tavoli影视盒V2.8测试版"));
+        QCOMPARE(m_program->tray().icon().toolTip(), QStringLiteral("Tavoli影视盒V2.8测试版"));
         // 时钟2 polls 100 ms after a change of the clipboard, and then sleeps until the next one.
-        auto* timer = m_window->findChild<QTimer*>(QStringLiteral("时钟2"));
+        auto* timer = m_program->play().clipboardWatch().findChild<QTimer*>(QStringLiteral("时钟2"));
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 100);
-        QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
-        QCOMPARE(m_window->contentBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString().toStdString(),
+                 m_site.playerPageUrl());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString().toStdString(),
+                 m_site.makerBase() + "/");
     }
 
     // Held loads of the content and side browsers start on release, in the order asked, so
     // the last one asked for a browser is the one it shows; the player browser never waits.
     void heldNavigationsStartInOrderOnRelease() {
         openWindow();
-        const QUrl content = m_window->contentBrowser()->url();
-        const QUrl side = m_window->sideBrowser()->url();
+        const QUrl content = unit<QWebEngineView>(m_window, "网络电视2")->url();
+        const QUrl side = unit<QWebEngineView>(m_window, "网络电视1")->url();
         m_window->holdNavigations();
         m_window->navigateContentBrowser(m_site.makerBase() + "/book");
         m_window->navigateSideBrowser(m_site.cloudPageUrl());
         m_window->navigateContentBrowser(m_site.makerBase() + "/tv/qyzx1.html");
         m_window->navigatePlayerBrowser(m_site.downloadPageUrl());
-        QCOMPARE(m_window->contentBrowser()->url(), content);
-        QCOMPARE(m_window->sideBrowser()->url(), side);
-        QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url(), content);
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视1")->url(), side);
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString().toStdString(),
+                 m_site.downloadPageUrl());
         m_window->releaseNavigations();
-        QCOMPARE(m_window->contentBrowser()->url().toString().toStdString(),
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视2")->url().toString().toStdString(),
                  m_site.makerBase() + "/tv/qyzx1.html");
-        QCOMPARE(m_window->sideBrowser()->url().toString().toStdString(), m_site.cloudPageUrl());
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视1")->url().toString().toStdString(),
+                 m_site.cloudPageUrl());
         m_window->navigateSideBrowser(m_site.makerBase() + "/");
-        QCOMPARE(m_window->sideBrowser()->url().toString().toStdString(), m_site.makerBase() + "/");
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视1")->url().toString().toStdString(),
+                 m_site.makerBase() + "/");
     }
 
     // What the user sees after resizing the window: the content browser fills the window above
     // the BT playlist, the playlist runs right under it, and the address box, the buttons and the
     // channel list share the row below, left to right without overlapping. One window is resized
-    // twice, so every figure follows the last resize.
+    // to each size of the layout's cases in turn, so every figure follows the last resize.
     void layoutFollowsResizes() {
-        struct Expected {
-            QSize outer;
-            QRect browser, playlist, address;
-            int buttonLefts[7];  // 播放, CMp模式, 电影, BT, 监控, 按钮文件关联, 播放列表按钮
-            int buttonWidth;
-            QRect channels;
-        };
-        const Expected sizes[] = {
-            {{1000, 600},
-             {-1, -1, 988, 518},
-             {10, 519, 974, 20},
-             {10, 540, 376, 26},
-             {400, 470, 540, 611, 682, 752, 823},
-             61,
-             {893, 543, 88, 26}},
-            {{700, 500},
-             {-1, -1, 688, 418},
-             {10, 419, 674, 20},
-             {10, 440, 263, 26},
-             {280, 329, 378, 427, 477, 526, 576},
-             42,
-             {625, 443, 88, 26}},
-        };
         const char* const buttons[] = {"播放", "CMp模式",      "电影",        "BT",
                                        "监控", "按钮文件关联", "播放列表按钮"};
         openWindow();
         m_window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        for (const Expected& e : sizes) {
+        for (const rowlayouttest::RowCase& e : rowlayouttest::kRowCases) {
             const QString size = QStringLiteral("%1x%2").arg(e.outer.width()).arg(e.outer.height());
             // The layout works on the outer size, frame included; the frame may still be arriving.
             QVERIFY2(QTest::qWaitFor([&] {
@@ -224,33 +207,35 @@ private slots:
                          return false;
                      }),
                      qPrintable(size));
-            QVERIFY2(
-                QTest::qWaitFor([&] { return unit<QWebEngineView>("网络电视2")->geometry() == e.browser; }),
-                qPrintable(size));
-            QCOMPARE(unit<QComboBox>("组合框1")->geometry(), e.playlist);
-            QCOMPARE(unit<QLineEdit>("地址")->geometry(), e.address);
+            QVERIFY2(QTest::qWaitFor([&] {
+                         return unit<QWebEngineView>(m_window, "网络电视2")->geometry() == e.browser;
+                     }),
+                     qPrintable(size));
+            QCOMPARE(unit<QComboBox>(m_window, "组合框1")->geometry(), e.playlist);
+            QCOMPARE(unit<QLineEdit>(m_window, "地址")->geometry(), e.address);
             int rightOfPrevious = e.address.right();
             for (int i = 0; i < 7; ++i) {
-                const QRect g = unit<QPushButton>(buttons[i])->geometry();
+                const QRect g = unit<QPushButton>(m_window, buttons[i])->geometry();
                 const QString what = size + " " + QString::fromUtf8(buttons[i]);
                 QVERIFY2(g.left() == e.buttonLefts[i] && g.top() == e.address.top(), qPrintable(what));
                 QVERIFY2(g.width() == e.buttonWidth, qPrintable(what));
                 QVERIFY2(g.left() > rightOfPrevious, qPrintable(what + " overlaps the unit on its left"));
                 rightOfPrevious = g.right();
             }
-            QCOMPARE(unit<QPushButton>("BT")->height(), 24);  // the form's height, kept
+            QCOMPARE(unit<QPushButton>(m_window, "BT")->height(), 24);  // the form's height, kept
             // 组合框2 at its place, as wide as its texts need where the window has room.
-            const QRect channels = unit<QComboBox>("组合框2")->geometry();
-            QVERIFY2(channels.topLeft() == e.channels.topLeft() && channels.height() == e.channels.height() &&
-                         channels.width() >= e.channels.width(),
+            const QRect channels = unit<QComboBox>(m_window, "组合框2")->geometry();
+            QVERIFY2(channels.topLeft() == e.channels && channels.height() == 26 && channels.width() >= 88,
                      qPrintable(size));
-            // The hint sits right above 组合框1 where its form place would be under the row.
-            QCOMPARE(unit<QLabel>("标签1")->geometry(),
-                     QRect(std::min(288, m_window->width() - 416), e.playlist.top() - 24, 416, 24));
-            QVERIFY(unit<QComboBox>("组合框2")->x() > rightOfPrevious);
+            // The hint keeps its form place above the row, or sits right above 组合框1 where its
+            // form place would be under the row.
+            QCOMPARE(
+                unit<QLabel>(m_window, "标签1")->geometry(),
+                QRect(std::min(288, m_window->width() - 416), std::min(568, e.playlist.top() - 24), 416, 24));
+            QVERIFY(unit<QComboBox>(m_window, "组合框2")->x() > rightOfPrevious);
         }
         // The player browser keeps its place.
-        QCOMPARE(unit<QWebEngineView>("网络电视")->geometry(), QRect(64, 120, 248, 144));
+        QCOMPARE(unit<QWebEngineView>(m_window, "网络电视")->geometry(), QRect(64, 120, 248, 144));
     }
 
     // Every channel's text shows whole in 组合框2, in the skin's face.
@@ -259,7 +244,7 @@ private slots:
         m_program->startUp();
         m_window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
-        auto* channels = unit<QComboBox>("组合框2");
+        auto* channels = unit<QComboBox>(m_window, "组合框2");
         QVERIFY(!m_window->styleSheet().isEmpty());
         for (int i = 0; i < channels->count(); ++i) {
             channels->setCurrentIndex(i);
@@ -284,19 +269,19 @@ private slots:
         openWindow();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
-        m_window->addressBox()->setFocus();
-        QStringList order{m_window->addressBox()->objectName()};
+        unit<QLineEdit>(m_window, "地址")->setFocus();
+        QStringList order{unit<QLineEdit>(m_window, "地址")->objectName()};
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             order << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(order, (QStringList{"地址", "播放", "CMp模式", "电影", "BT", "监控", "按钮文件关联",
                                      "播放列表按钮", "组合框2"}));
-        m_window->addressBox()->setFocus();
-        QTest::keyClick(m_window->addressBox(), Qt::Key_Backtab);
+        unit<QLineEdit>(m_window, "地址")->setFocus();
+        QTest::keyClick(unit<QLineEdit>(m_window, "地址"), Qt::Key_Backtab);
         QWidget* before = QApplication::focusWidget();
         while (before && before->parentWidget() != m_window) before = before->parentWidget();
-        QCOMPARE(before, static_cast<QWidget*>(unit<QComboBox>("组合框1")));
+        QCOMPARE(before, static_cast<QWidget*>(unit<QComboBox>(m_window, "组合框1")));
     }
 
     void withoutATrayMinimisingKeepsTheWindow() {
@@ -325,22 +310,22 @@ private slots:
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         m_program->startUp();
-        QTRY_VERIFY(m_window->trayIcon()->isVisible());
+        QTRY_VERIFY(m_program->tray().icon().isVisible());
 
         m_window->showMinimized();
         QTRY_VERIFY(!m_window->isVisible());
 
-        m_window->trayEvent(1);
+        m_program->tray().trayEvent(1);
         QTRY_VERIFY(m_window->isVisible());
-        QVERIFY(m_window->isAlwaysOnTop());
+        QVERIFY(testsupport::staysOnTop(m_window));
         QVERIFY(!m_window->isMinimized());
-        QCOMPARE(unit<QPushButton>("按钮文件关联")->text(), QStringLiteral("置顶开"));
+        QCOMPARE(unit<QPushButton>(m_window, "按钮文件关联")->text(), QStringLiteral("置顶开"));
         const QPoint centre = m_window->screen()->availableGeometry().center();
         QTRY_VERIFY((m_window->frameGeometry().center() - centre).manhattanLength() <= 2);
 
-        m_window->trayEvent(1);
+        m_program->tray().trayEvent(1);
         QTRY_VERIFY(!m_window->isVisible());
-        m_window->trayEvent(2);  // other kinds change nothing
+        m_program->tray().trayEvent(2);  // other kinds change nothing
         QVERIFY(!m_window->isVisible());
     }
 
@@ -383,9 +368,11 @@ private slots:
             QCOMPARE(asked->buttons, QMessageBox::Ok | QMessageBox::Cancel);
         }
         if (opensDownloadPage)
-            QTRY_COMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.downloadPageUrl());
+            QTRY_COMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString().toStdString(),
+                         m_site.downloadPageUrl());
         else
-            QCOMPARE(m_window->playerBrowser()->url().toString().toStdString(), m_site.playerPageUrl());
+            QCOMPARE(unit<QWebEngineView>(m_window, "网络电视")->url().toString().toStdString(),
+                     m_site.playerPageUrl());
     }
 
     // One box or window of each kind: asking again for one that is open brings that one to the
@@ -414,7 +401,7 @@ private slots:
             ofTheKind = [](QWidget* w) { return qobject_cast<history_window::HistoryWindow*>(w) != nullptr; };
         } else {
             QAction* entry = nullptr;
-            for (QAction* action : m_window->trayMenu()->actions())
+            for (QAction* action : m_program->tray().menu().actions())
                 if (action->text() == kind) entry = action;
             QVERIFY(entry);
             ask = [entry] { entry->trigger(); };
@@ -451,13 +438,13 @@ private slots:
         openWindow();
         m_window->show();
         m_program->startUp();
-        QAction* close = m_window->trayMenu()->actions().last();
+        QAction* close = m_program->tray().menu().actions().last();
         QCOMPARE(close->text(), QStringLiteral("关闭软件"));
         bool trayGoneFirst = false;
         QTimer::singleShot(0, [&] { close->trigger(); });
         connect(
             qApp, &QCoreApplication::aboutToQuit, this,
-            [&] { trayGoneFirst = !m_window->trayIcon()->isVisible(); }, Qt::SingleShotConnection);
+            [&] { trayGoneFirst = !m_program->tray().icon().isVisible(); }, Qt::SingleShotConnection);
         QCOMPARE(QCoreApplication::exec(), 0);
         QVERIFY(trayGoneFirst);
     }

@@ -8,26 +8,28 @@
 #include <QTest>
 #include <QWebEngineView>
 
-#include "app/shell/main_window.h"
-#include "app/shell/open_controller.h"
 #include "app/session/player_session.h"
+#include "app/shell/open_controller.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "app/shell/torrent_controller.h"
 #include "demo_site/demo_site.h"
 #include "platform/qt_text/qt_text.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/torrent_fixtures.h"
+#include "support/window_units.h"
 
 using history::HistoryRecord;
 using shell::MagnetAddress;
-using shell::MainWindow;
 using shell::OpenController;
 using shell::Program;
+using shell::ProgramWindow;
 
 using cli::OpenKind;
 using cli::OpenRequest;
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -43,7 +45,7 @@ private:
     fixtures::TempDir m_dir;
     std::unique_ptr<Program> m_program;
     std::unique_ptr<OpenController> m_opener;
-    MainWindow* m_window = nullptr;
+    ProgramWindow* m_window = nullptr;
     std::string m_torrentPath, m_torrentHash;
 
     // A program as main() makes one; start-up runs only when the test says so.
@@ -97,7 +99,7 @@ private slots:
         QVERIFY(m_site.requests(demo::Site::Player).empty());  // nothing has reached the player page yet
         startUp();
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet.toStdString()}, kArrival);
-        QCOMPARE(m_window->addressBox()->text(), kMagnet);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), kMagnet);
     }
 
     // The same address from 播放 and from a later start: the same submissions, the same records.
@@ -108,8 +110,7 @@ private slots:
             QStringLiteral("ed2k://|file|%E5%BD%B1.rmvb|1|0123456789ABCDEF0123456789ABCDEF|/");
         const QString hash = QStringLiteral("0123456789abcdef0123456789abcdef01234567");
         QTest::newRow("magnet") << kMagnet << QStringList{kMagnet};
-        QTest::newRow("long magnet, cut and sent once")
-            << kMagnet + "&dn=x" << QStringList{kMagnet};
+        QTest::newRow("long magnet, cut and sent once") << kMagnet + "&dn=x" << QStringList{kMagnet};
         QTest::newRow("bare hash") << hash << QStringList{"magnet:?xt=urn:btih:" + hash};
         QTest::newRow("ed2k") << ed2k << QStringList{ed2k};
     }
@@ -123,8 +124,8 @@ private slots:
 
         size_t recorded = history().size();
         m_site.clearRecords();
-        m_window->addressBox()->setText(address);
-        QTest::mouseClick(m_window->playButton(), Qt::LeftButton);
+        unit<QLineEdit>(m_window, "地址")->setText(address);
+        QTest::mouseClick(unit<QPushButton>(m_window, "播放"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), expected, kArrival);
         QTRY_VERIFY(!m_program->session().busy());
         const Lines all = history();
@@ -133,7 +134,7 @@ private slots:
 
         recorded = all.size();
         m_site.clearRecords();
-        m_window->addressBox()->setText(QStringLiteral("something else"));
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("something else"));
         m_opener->openHandedOver(cli::encodeRequests({{OpenKind::PlayAddress, address}}));
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), expected, kArrival);
         QTRY_VERIFY(!m_program->session().busy());
@@ -153,8 +154,8 @@ private slots:
         QVERIFY(!m_window->isMinimized());
         const std::string magnet = MagnetAddress(m_torrentHash);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{magnet}, kArrival);
-        QCOMPARE(m_window->addressBox()->text().toStdString(), magnet);
-        QCOMPARE(m_window->btPlaylist()->count(), 4);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text().toStdString(), magnet);
+        QCOMPARE(unit<QComboBox>(m_window, "组合框1")->count(), 4);
         QCOMPARE(history().size(), recorded);  // B T submits without recording
     }
 

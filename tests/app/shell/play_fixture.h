@@ -13,11 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 
 namespace playtest {
 
@@ -32,7 +33,8 @@ struct PlayFixture {
         // No start-up here: the session takes plays as it does once start-up has finished.
         program->openWithoutStartUp();
         window = &program->window();
-        QSignalSpy loaded(window->playerBrowser(), &QWebEngineView::loadFinished);
+        QSignalSpy loaded(testsupport::unit<QWebEngineView>(window, "网络电视"),
+                          &QWebEngineView::loadFinished);
         window->show();
         // As at start-up, the player page has loaded before the user plays.
         loaded.wait(30000);
@@ -57,7 +59,7 @@ struct PlayFixture {
     demo::DemoSite site;
     QTemporaryDir historyDir;
     std::unique_ptr<shell::Program> program;
-    shell::MainWindow* window = nullptr;
+    shell::ProgramWindow* window = nullptr;
 };
 
 inline void setClipboard(const QString& text) {

@@ -12,10 +12,12 @@
 #include "app/session/player_session.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 
 using session::PlayerSession;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -41,20 +43,21 @@ private:
     // The player page loads again, slowly: the next play has to wait for it.
     void slowDownThePlayerPage() {
         m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-        QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
-        m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+        QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+        unit<QWebEngineView>(m.window, "网络电视")
+            ->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
         QVERIFY(started.wait(10000));
     }
     // Types an address into 地址 and presses Enter, as the user does.
     void typeAndPlay(const std::string& address) {
-        QLineEdit* box = m.window->addressBox();
+        QLineEdit* box = unit<QLineEdit>(m.window, "地址");
         box->selectAll();
         QTest::keyClicks(box, QString::fromStdString(address));
         QTest::keyClick(box, Qt::Key_Return);
     }
     // Picks an item of 组合框2 the way a user does: opens the list and clicks the row.
     void chooseChannel(const QString& text) {
-        QComboBox* box = m.window->channelList();
+        QComboBox* box = unit<QComboBox>(m.window, "组合框2");
         const int row = box->findText(text, Qt::MatchExactly);
         QVERIFY(row >= 0);
         testsupport::chooseRow(box, row);
@@ -67,7 +70,7 @@ private:
 void PlayOrderTest::init() {
     // The last submission of the case before may still be loading its answer.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m.window->playerBrowser()->page()->isLoading(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(), 20000);
     m_historyBefore = m.historyLines().size();
     m.site.clearRecords();
 }
@@ -83,22 +86,23 @@ void PlayOrderTest::everyPlayTypedDuringAWaitIsSubmittedAndRecordedInOrder() {
         [&] {
             for (const std::string& address : later) {
                 typeAndPlay(address);
-                sideSeen |= m.window->sideBrowser()->isVisible();
+                sideSeen |= unit<QWebEngineView>(m.window, "网络电视1")->isVisible();
             }
             typedWhileWaiting = session().busy();
         });
-    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::keyClick(unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
 
     QTRY_VERIFY_WITH_TIMEOUT(typedWhileWaiting, kArrival);
     QVERIFY(!sideSeen);
-    QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(),
-                              (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}),
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m.site.submissions(),
+        (Lines{"http://h/a.rmvb", "http://h/b.rmvb", "http://h/c.rmvb", "http://h/d.rmvb"}), kArrival);
+    QTRY_COMPARE_WITH_TIMEOUT(newHistory(),
+                              (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
+                                     "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}),
                               kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(newHistory(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb",
-                                                   "c.rmvb | http://h/c.rmvb", "d.rmvb | http://h/d.rmvb"}),
-                              kArrival);
-    QCOMPARE(m.window->addressBox()->text(), QStringLiteral("http://h/d.rmvb"));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), QStringLiteral("http://h/d.rmvb"));
 }
 
 void PlayOrderTest::twoModeSwitchesDuringAWaitAreTwoClicks() {
@@ -106,11 +110,11 @@ void PlayOrderTest::twoModeSwitchesDuringAWaitAreTwoClicks() {
     testsupport::whenReady(
         this, [this] { return session().busy(); },
         [this] {
-            QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
-            QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
         });
-    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 2, kArrival);
     QCOMPARE(m.site.submissions(), Lines{"http://h/a.rmvb"});
@@ -125,20 +129,21 @@ void PlayOrderTest::channelChosenDuringAWaitIsWhatTheContentBrowserShows() {
             chooseChannel(QStringLiteral("留言"));
             chosenWhileWaiting = session().busy();
         });
-    m.window->addressBox()->setText(QStringLiteral("http://h/a.rmvb"));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/a.rmvb"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_VERIFY_WITH_TIMEOUT(chosenWhileWaiting, kArrival);
-    QCOMPARE(m.window->channelList()->currentText(), QStringLiteral("留言"));
+    QCOMPARE(unit<QComboBox>(m.window, "组合框2")->currentText(), QStringLiteral("留言"));
     // The play ran first and reached the player page; only then does the channel reload it,
     // which stops what it plays.
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{"http://h/a.rmvb"}, kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(newHistory(), Lines{"a.rmvb | http://h/a.rmvb"}, kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(m.window->contentBrowser()->url().toString().toStdString(),
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视2")->url().toString().toStdString(),
                               m.site.makerBase() + "/book", kArrival);
-    QTRY_COMPARE_WITH_TIMEOUT(m.window->contentBrowser()->title(), QStringLiteral("留言板"), kArrival);
-    QVERIFY(m.window->contentBrowser()->isVisible());
-    QVERIFY(!m.window->playerBrowser()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视2")->title(), QStringLiteral("留言板"),
+                              kArrival);
+    QVERIFY(unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视")->isVisible());
 }
 
 TAVOLI_GUI_TEST_MAIN(PlayOrderTest)

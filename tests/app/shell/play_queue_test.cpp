@@ -24,12 +24,14 @@
 #include "play_fixture.h"
 #include "support/gui_test.h"
 #include "support/torrent_fixtures.h"
+#include "support/window_units.h"
 
 using history_window::HistoryWindow;
 using session::PlayerSession;
 
 using playtest::setClipboard;
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -88,13 +90,13 @@ void PlayQueueTest::initTestCase() {
 void PlayQueueTest::init() {
     // The last submission of the case before may still be loading its answer.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m.window->playerBrowser()->page()->isLoading(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!unit<QWebEngineView>(m.window, "网络电视")->page()->isLoading(), 20000);
     // The clipboard is read only while the watch is on.
     m.program->play().setClipboardWatch(true);
     setClipboard(QStringLiteral("nothing to play"));
-    QTRY_COMPARE(m.window->clipboardCopy()->text(), QStringLiteral("nothing to play"));
+    QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), QStringLiteral("nothing to play"));
     m.program->torrents().fileDropped(QString::fromStdString(m_torrentPath));
-    QCOMPARE(m.window->btPlaylist()->count(), 4);
+    QCOMPARE(unit<QComboBox>(m.window, "组合框1")->count(), 4);
     m_historyBefore = m.historyLines().size();
     m_askedWhileBusy = false;
     m.site.clearRecords();
@@ -121,7 +123,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
     m_askedWhileBusy = session().busy();
     if (entry.startsWith(QStringLiteral("BT playlist"))) {
         // What a choice in the list sends: the row of the third file.
-        emit m.window->btPlaylist()->activated(2);
+        emit unit<QComboBox>(m.window, "组合框1")->activated(2);
     }
     if (entry.endsWith(QStringLiteral("copy prompt"))) {
         testsupport::whenReady(
@@ -143,7 +145,7 @@ void PlayQueueTest::askDuring(const QString& entry) {
                 m_askedWhileBusy = m_askedWhileBusy && session().busy();
                 QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
             });
-        QTest::mouseClick(m.window->historyButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
     }
 }
 
@@ -154,29 +156,29 @@ void PlayQueueTest::laterPlayWaitsForTheRunningOne() {
 
     // The player page starts loading again, slowly: the first play has to wait for it.
     m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-    QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
-    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+    unit<QWebEngineView>(m.window, "网络电视")->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(started.wait(10000));
 
     QSignalSpy finished(&session(), &PlayerSession::requestFinished);
     testsupport::whenReady(
         this, [this] { return session().busy(); }, [this, entry] { askDuring(entry); });
-    m.window->addressBox()->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     // The first play and those asked for meanwhile all run, one after another.
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), int(submitted.size()), 30000);
     QVERIFY(m_askedWhileBusy);
     QVERIFY(!session().busy());
     QCOMPARE(newHistory(), recorded);
-    QCOMPARE(m.window->addressBox()->text().toStdString(), submitted.back());
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text().toStdString(), submitted.back());
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), submitted, 20000);
 }
 
 void PlayQueueTest::makePlayerPageSlow() {
     m.site.setDelay(demo::Site::Player, "/vod/index.php", kSlowPageMs);
-    QSignalSpy started(m.window->playerBrowser(), &QWebEngineView::loadStarted);
-    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy started(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadStarted);
+    unit<QWebEngineView>(m.window, "网络电视")->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(started.wait(10000));
 }
 
@@ -191,7 +193,8 @@ void PlayQueueTest::playGoesOnBehindAnOpenWindow_data() {
 void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
     QFETCH(QString, window);
     const bool filmList = window == QStringLiteral("film list");
-    QPushButton* opener = filmList ? m.window->filmButton() : m.window->historyButton();
+    QPushButton* opener =
+        filmList ? unit<QPushButton>(m.window, "电影") : unit<QPushButton>(m.window, "播放列表按钮");
     auto openWindow = [this, filmList]() -> QDialog* {
         if (filmList) return m.program->channels().filmListWindow();
         return m.program->play().historyWindow();
@@ -199,8 +202,8 @@ void PlayQueueTest::playGoesOnBehindAnOpenWindow() {
     makePlayerPageSlow();
     testsupport::whenReady(
         this, [this] { return session().busy(); }, [opener] { QTest::mouseClick(opener, Qt::LeftButton); });
-    m.window->addressBox()->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QString::fromStdString(kFirst));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), Lines{kFirst}, 20000);
     QVERIFY(openWindow() && openWindow()->isVisible());
@@ -228,7 +231,7 @@ void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
             QCOMPARE(row->text(1), QString::fromStdString(kOld));
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
         });
-    QTest::mouseClick(m.window->historyButton(), Qt::LeftButton);
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放列表按钮"), Qt::LeftButton);
 
     QTRY_VERIFY(!m.program->play().historyWindow());
     QVERIFY(closedBeforeTheSubmission);
@@ -240,7 +243,7 @@ void PlayQueueTest::replayClosesItsWindowBeforeItPlays() {
 // its own address, the box keeps the typed text, and Enter queues exactly that text.
 void PlayQueueTest::typingDuringTheQueueIsKept() {
     const QString typed = QStringLiteral("http://h/typed.rmvb");
-    QLineEdit* box = m.window->addressBox();
+    QLineEdit* box = unit<QLineEdit>(m.window, "地址");
     m.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m.window));
     makePlayerPageSlow();
@@ -254,7 +257,7 @@ void PlayQueueTest::typingDuringTheQueueIsKept() {
             QTest::keyClicks(box, typed);
         });
     box->setText(QString::fromStdString(kFirst));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
 
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions(), (Lines{kFirst, kCopied}), 20000);
     QTRY_VERIFY(!session().busy());

@@ -12,11 +12,13 @@
 #include "platform/qt_text/qt_text.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 #include "web/fetch_hooks.h"
 
 using qt_text::fromGbk;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 Q_DECLARE_METATYPE(Lines)
 Q_DECLARE_METATYPE(std::string)
 
@@ -69,8 +71,8 @@ private:
         return Lines(all.begin() + static_cast<long>(m_historyBefore), all.end());
     }
     void play(const std::string& address) {
-        m.window->addressBox()->setText(fromGbk(address));
-        QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+        unit<QLineEdit>(m.window, "地址")->setText(fromGbk(address));
+        QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     }
 
     playtest::PlayFixture m;
@@ -106,8 +108,8 @@ void PlayWindowTest::submitsEveryKind_data() {
         << http40 << Lines{http40} << Lines{"film-0123456789a.rmvb | " + http40};
     QTest::newRow("magnet of 70 bytes, cut and submitted once")
         << kMagnet + "&dn=film12" << Lines{kMagnet} << Lines{kMagnet + " | " + kMagnet};
-    QTest::newRow("bt of 45 bytes, once under the bt text") << bt45 << Lines{kMagnet}
-                                                            << Lines{bt45 + " | " + kMagnet};
+    QTest::newRow("bt of 45 bytes, once under the bt text")
+        << bt45 << Lines{kMagnet} << Lines{bt45 + " | " + kMagnet};
     QTest::newRow("bt with a file index") << bt47 << Lines{bt47} << Lines{bt47 + " | " + bt47};
     QTest::newRow("xlpan") << std::string("xlpan:abc") << Lines{"xlpan:abc"}
                            << Lines{"xlpan:abc | xlpan:abc"};
@@ -128,7 +130,7 @@ void PlayWindowTest::submitsEveryKind() {
     // A play is recorded once the player page has sent its submission.
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), describe(recorded), kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), describe(submitted), kArrival);
-    QCOMPARE(m.window->addressBox()->text(), fromGbk(submitted.back()));
+    QCOMPARE(unit<QLineEdit>(m.window, "地址")->text(), fromGbk(submitted.back()));
     QTRY_VERIFY_WITH_TIMEOUT(!m.program->session().busy(), kArrival);
     // Nothing more arrives afterwards.
     QTest::qWait(300);
@@ -149,8 +151,8 @@ void PlayWindowTest::unknownKindsPlayNothing() {
 }
 
 void PlayWindowTest::enterInTheAddressBoxPlays() {
-    m.window->addressBox()->setText(QStringLiteral("http://h/enter.rmvb"));
-    QTest::keyClick(m.window->addressBox(), Qt::Key_Return);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://h/enter.rmvb"));
+    QTest::keyClick(unit<QLineEdit>(m.window, "地址"), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), QStringLiteral("http://h/enter.rmvb"),
                               kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("enter.rmvb | http://h/enter.rmvb"),
@@ -161,14 +163,14 @@ void PlayWindowTest::textOutsideGbkIsNeverChanged() {
     // An ed2k name GBK cannot hold has no faithful form: refused with a box, nothing played.
     shell::MessageBox::reset();
     shell::MessageBox::setNextAnswer(QMessageBox::Ok);
-    m.window->addressBox()->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(shell::MessageBox::lastAnswered().has_value(), kArrival);
     QCOMPARE(shell::MessageBox::lastAnswered()->title, QStringLiteral("友情提醒"));
     QVERIFY(shell::MessageBox::lastAnswered()->text.contains(QStringLiteral("\U0001F600.avi")));
     // An http address keeps it as the escaped UTF-8 a browser sends: the same address.
-    m.window->addressBox()->setText(QStringLiteral("http://a/한국.mp4"));
-    QTest::mouseClick(m.window->playButton(), Qt::LeftButton);
+    unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://a/한국.mp4"));
+    QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
     const QString escaped = QStringLiteral("http://a/%ED%95%9C%EA%B5%AD.mp4");
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), escaped, kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("%ED%95%9C%EA%B5%AD.mp4 | ") + escaped,
@@ -181,30 +183,32 @@ void PlayWindowTest::submissionPlacesThePlayerBrowser() {
     m.program->play().setClipboardWatch(false);
     play("http://h/place.rmvb");
     const QSize outer = m.window->frameGeometry().size();
-    QCOMPARE(m.window->playerBrowser()->geometry(), QRect(-1, -60, outer.width() + 10, outer.height() - 52));
-    QVERIFY(m.window->playerBrowser()->isVisible());
-    QVERIFY(!m.window->contentBrowser()->isVisible());
-    QVERIFY(!m.window->sideBrowser()->isVisible());
-    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控开"));
+    QCOMPARE(unit<QWebEngineView>(m.window, "网络电视")->geometry(),
+             QRect(-1, -60, outer.width() + 10, outer.height() - 52));
+    QVERIFY(unit<QWebEngineView>(m.window, "网络电视")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视2")->isVisible());
+    QVERIFY(!unit<QWebEngineView>(m.window, "网络电视1")->isVisible());
+    QCOMPARE(unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控开"));
     QTRY_COMPARE_WITH_TIMEOUT(m.site.submissions().size(), size_t(1), kArrival);
 }
 
 void PlayWindowTest::modeSwitchClicksTheLayerAndGrowsThePlayer() {
     m.window->resize(1000, 700);
-    m.window->playerBrowser()->hide();
-    QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+    unit<QWebEngineView>(m.window, "网络电视")->hide();
+    QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
     const QSize outer = m.window->frameGeometry().size();
     // Placed once the layer has been clicked.
-    QTRY_COMPARE_WITH_TIMEOUT(m.window->playerBrowser()->geometry(),
+    QTRY_COMPARE_WITH_TIMEOUT(unit<QWebEngineView>(m.window, "网络电视")->geometry(),
                               QRect(-1, -60, outer.width() + 10, outer.height() - 22), kArrival);
-    QVERIFY(!m.window->playerBrowser()->isVisible());  // the switch leaves the visibility alone
+    QVERIFY(
+        !unit<QWebEngineView>(m.window, "网络电视")->isVisible());  // the switch leaves the visibility alone
     QTRY_COMPARE_WITH_TIMEOUT(m.site.layerClicks(), 1, kArrival);
     QVERIFY(newHistory().empty());
-    m.window->playerBrowser()->show();
+    unit<QWebEngineView>(m.window, "网络电视")->show();
 }
 
 void PlayWindowTest::pageWithoutTheFormStillRecords() {
-    QWebEngineView* player = m.window->playerBrowser();
+    QWebEngineView* player = unit<QWebEngineView>(m.window, "网络电视");
     QVERIFY(loadPlayer(player, m.site.cloudPageUrl()));
     play("http://h/nowhere.rmvb");
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("nowhere.rmvb | http://h/nowhere.rmvb"),

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "app/shell/main_window.h"
+#include "app/shell/program_window.h"
 #include "app/shell/program.h"
 #include "support/gui_test.h"
 #include "support/http_server.h"

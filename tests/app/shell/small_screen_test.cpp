@@ -15,20 +15,22 @@
 #include <memory>
 
 #include "app/shell/copy_prompt.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
+#include "app/shell/tray_icon.h"
 #include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history_window/history_window.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 #include "support/x_desktop.h"
 
 using film_list::FilmListWindow;
 using history_window::HistoryWindow;
 using shell::CopyPrompt;
-using shell::MainWindow;
 using shell::Program;
+using shell::ProgramWindow;
 
 namespace {
 
@@ -52,7 +54,7 @@ private:
     demo::DemoSite m_site;
     std::unique_ptr<Program> m_program;
 
-    MainWindow& window() { return m_program->window(); }
+    ProgramWindow& window() { return m_program->window(); }
     QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
     void startProgram() {
@@ -98,7 +100,8 @@ private:
             });
         QTest::mouseClick(opener, Qt::LeftButton);
         QTRY_VERIFY(frame.isValid());
-        QVERIFY2(available().contains(frame), qPrintable(describe(frame) + " not within " + describe(available())));
+        QVERIFY2(available().contains(frame),
+                 qPrintable(describe(frame) + " not within " + describe(available())));
     }
 
 private slots:
@@ -116,13 +119,20 @@ private slots:
     void maximisedHintStaysInSight() {
         startProgram();
         QTRY_VERIFY(window().isMaximized());
-        QLabel* hint = window().hintLabel();
+        QLabel* hint = testsupport::unit<QLabel>(&window(), "标签1");
         QTRY_VERIFY(window().rect().contains(hint->geometry()));
         QVERIFY(hint->isVisible());
-        for (QWidget* unit : std::initializer_list<QWidget*>{
-                 window().btPlaylist(), window().addressBox(), window().playButton(), window().modeButton(),
-                 window().filmButton(), window().btButton(), window().monitorButton(), window().pinButton(),
-                 window().historyButton(), window().channelList()}) {
+        for (QWidget* unit :
+             std::initializer_list<QWidget*>{testsupport::unit<QComboBox>(&window(), "组合框1"),
+                                             testsupport::unit<QLineEdit>(&window(), "地址"),
+                                             testsupport::unit<QPushButton>(&window(), "播放"),
+                                             testsupport::unit<QPushButton>(&window(), "CMp模式"),
+                                             testsupport::unit<QPushButton>(&window(), "电影"),
+                                             testsupport::unit<QPushButton>(&window(), "BT"),
+                                             testsupport::unit<QPushButton>(&window(), "监控"),
+                                             testsupport::unit<QPushButton>(&window(), "按钮文件关联"),
+                                             testsupport::unit<QPushButton>(&window(), "播放列表按钮"),
+                                             testsupport::unit<QComboBox>(&window(), "组合框2")}) {
             QVERIFY2(!unit->geometry().intersects(hint->geometry()), qPrintable(unit->objectName()));
         }
         for (QPoint corner :
@@ -145,7 +155,7 @@ private slots:
         window().showMinimized();
         QTRY_VERIFY(!window().isVisible());
 
-        window().trayEvent(1);
+        m_program->tray().trayEvent(1);
         QTRY_VERIFY(window().isVisible());
         // Centred, at the normal placement's size as far as the screen has room for it.
         const QRect wanted(QPoint(1, 0), QSize(1021, 680).boundedTo(available().size()));
@@ -154,12 +164,13 @@ private slots:
 
     void filmListWindowWithinTheScreen() {
         startProgram();
-        verifyModalWindowWithinScreen<FilmListWindow>(window().filmButton());
+        verifyModalWindowWithinScreen<FilmListWindow>(testsupport::unit<QPushButton>(&window(), "电影"));
     }
 
     void historyWindowWithinTheScreen() {
         startProgram();
-        verifyModalWindowWithinScreen<HistoryWindow>(window().historyButton());
+        verifyModalWindowWithinScreen<HistoryWindow>(
+            testsupport::unit<QPushButton>(&window(), "播放列表按钮"));
     }
 
     void copyPromptWithinTheScreen() {

@@ -8,8 +8,10 @@
 #include "app/shell/play_controller.h"
 #include "play_fixture.h"
 #include "support/gui_test.h"
+#include "support/window_units.h"
 
 using shell::Program;
+using testsupport::unit;
 
 class StartPageTest : public QObject {
     Q_OBJECT
@@ -23,10 +25,10 @@ void StartPageTest::markerPresentClicksNothing() {
     playtest::PlayFixture m;
     m.site.setPlayerMarker(true);
     m.program->startUp();
-    QCOMPARE(m.window->monitorButton()->text(), QStringLiteral("监控关"));
+    QCOMPARE(unit<QPushButton>(m.window, "监控")->text(), QStringLiteral("监控关"));
     // A click of the user's own comes after any the start-up would have made, so
     // once it has arrived it must be the only one.
-    QTest::mouseClick(m.window->modeButton(), Qt::LeftButton);
+    QTest::mouseClick(unit<QPushButton>(m.window, "CMp模式"), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(m.site.layerClicks() >= 1, 20000);
     QCOMPARE(m.site.layerClicks(), 1);
 }
@@ -43,8 +45,8 @@ void StartPageTest::unreachablePlayerPageStillStarts() {
     // player browser shows, here the player page loaded before.
     playtest::PlayFixture m(
         [](config::Endpoints& endpoints) { endpoints.playerPage = "http://127.0.0.1:9/vod/index.php"; });
-    QSignalSpy loaded(m.window->playerBrowser(), &QWebEngineView::loadFinished);
-    m.window->playerBrowser()->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
+    QSignalSpy loaded(unit<QWebEngineView>(m.window, "网络电视"), &QWebEngineView::loadFinished);
+    unit<QWebEngineView>(m.window, "网络电视")->setUrl(QUrl(QString::fromStdString(m.site.playerPageUrl())));
     QVERIFY(loaded.wait(20000));
     QSignalSpy finished(m.program.get(), &Program::startUpFinished);
     m.program->startUp();

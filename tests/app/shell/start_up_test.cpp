@@ -18,23 +18,26 @@
 #include "app/cli/command_line.h"
 #include "app/session/player_session.h"
 #include "app/shell/dialogs.h"
-#include "app/shell/main_window.h"
 #include "app/shell/open_controller.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "app/shell/starting_window.h"
+#include "app/shell/tray_icon.h"
 #include "catalogue/history/history_store.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/http_server.h"
+#include "support/window_units.h"
 #include "web/page_fetch.h"
 
 using history::HistoryRecord;
-using shell::MainWindow;
 using shell::OpenController;
 using shell::Program;
+using shell::ProgramWindow;
 
 using Lines = std::vector<std::string>;
+using testsupport::unit;
 
 namespace {
 
@@ -67,7 +70,7 @@ private:
     std::unique_ptr<Program> m_program;
     std::unique_ptr<OpenController> m_opener;
 
-    MainWindow& window() { return m_program->window(); }
+    ProgramWindow& window() { return m_program->window(); }
     // A program as main() makes one: what the command line and later starts ask goes to the opener.
     void makeProgram(const config::Endpoints& endpoints) {
         m_program = std::make_unique<Program>(endpoints);
@@ -117,7 +120,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet}, kArrival);
         QTRY_COMPARE_WITH_TIMEOUT(lastRecord(), kMagnet + " | " + kMagnet, kArrival);
         QVERIFY(window().isMaximized());
-        QCOMPARE(window().playerBrowser()->geometry(), submittedPlacement());
+        QCOMPARE(unit<QWebEngineView>(&window(), "网络电视")->geometry(), submittedPlacement());
     }
 
     // A magnet on the command line of the first start is placed as a click on 播放 in the same
@@ -127,12 +130,12 @@ private slots:
         m_opener->open({{cli::OpenKind::PlayAddress, QString::fromStdString(kMagnet)}});
         m_program->start();
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{kMagnet}, kArrival);
-        const QRect fromTheCommandLine = window().playerBrowser()->geometry();
+        const QRect fromTheCommandLine = unit<QWebEngineView>(&window(), "网络电视")->geometry();
 
-        window().addressBox()->setText(QStringLiteral("http://h/clicked.rmvb"));
-        QTest::mouseClick(window().playButton(), Qt::LeftButton);
+        unit<QLineEdit>(&window(), "地址")->setText(QStringLiteral("http://h/clicked.rmvb"));
+        QTest::mouseClick(unit<QPushButton>(&window(), "播放"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), (Lines{kMagnet, "http://h/clicked.rmvb"}), kArrival);
-        QCOMPARE(fromTheCommandLine, window().playerBrowser()->geometry());
+        QCOMPARE(fromTheCommandLine, unit<QWebEngineView>(&window(), "网络电视")->geometry());
         QCOMPARE(fromTheCommandLine, submittedPlacement());
     }
 
@@ -188,7 +191,7 @@ private slots:
                 mainWindowHidden = !window().isVisible();
                 QAction* close = nullptr;
                 int enabled = 0;
-                for (QAction* action : window().trayMenu()->actions()) {
+                for (QAction* action : m_program->tray().menu().actions()) {
                     if (action->isSeparator()) continue;
                     enabled += action->isEnabled();
                     if (action->text() == QStringLiteral("关闭软件")) close = action;

@@ -11,26 +11,28 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "app/shell/torrent_controller.h"
 #include "demo_site/demo_site.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/torrent_fixtures.h"
+#include "support/window_units.h"
 #include "web/encoding.h"
 #include "web/fetch_hooks.h"
 
 using shell::FileDialog;
-using shell::MainWindow;
 using shell::MessageBox;
 using shell::Program;
+using shell::ProgramWindow;
 using shell::TorrentController;
 using torrent::TorrentRecord;
 
 using fixtures::TorrentKind;
+using testsupport::unit;
 
 namespace {
 
@@ -53,7 +55,7 @@ private:
     demo::DemoSite m_site;
     fixtures::TempDir m_dir;
     std::unique_ptr<Program> m_program;
-    MainWindow* m_window = nullptr;
+    ProgramWindow* m_window = nullptr;
     std::string m_seriesPath, m_seriesHash, m_hybridPath, m_hybridBytes;
 
     std::string saveTorrent(const std::string& name, const std::vector<fixtures::FixtureFile>& files,
@@ -64,8 +66,8 @@ private:
         return path;
     }
     TorrentController& torrents() { return m_program->torrents(); }
-    QComboBox* playlist() { return m_window->btPlaylist(); }
-    std::string address() { return m_window->addressBox()->text().toStdString(); }
+    QComboBox* playlist() { return unit<QComboBox>(m_window, "组合框1"); }
+    std::string address() { return unit<QLineEdit>(m_window, "地址")->text().toStdString(); }
 
     void dropFile(const QString& path) {
         QMimeData data;
@@ -113,7 +115,7 @@ private slots:
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
         FileDialog::setNextFileName(QString::fromStdString(m_seriesPath));
-        QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         QCOMPARE(FileDialog::lastFilter(), QStringLiteral("种子文件(*.torrent)"));
 
         const std::string magnet = "magnet:?xt=urn:btih:" + upper(m_seriesHash);
@@ -121,8 +123,8 @@ private slots:
         QTRY_COMPARE(address(), magnet);
         QCOMPARE(address().size(), size_t(60));
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), std::vector<std::string>{magnet}, 15000);
-        QVERIFY(m_window->playerBrowser()->isVisible());
-        QVERIFY(!m_window->contentBrowser()->isVisible());
+        QVERIFY(unit<QWebEngineView>(m_window, "网络电视")->isVisible());
+        QVERIFY(!unit<QWebEngineView>(m_window, "网络电视2")->isVisible());
         const QStringList expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
                                    "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
         QCOMPARE(itemsOf(playlist()), expected);
@@ -189,12 +191,12 @@ private slots:
         QFETCH(bool, byButton);
         const std::string path = m_dir.file("damaged.torrent");
         fixtures::writeFile(path, bytes.toStdString());
-        m_window->addressBox()->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
+        unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
 
         MessageBox::setNextAnswer(QMessageBox::Ok);
         if (byButton) {
             FileDialog::setNextFileName(QString::fromStdString(path));
-            QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
+            QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         } else {
             dropFile(QString::fromStdString(path));
         }
@@ -203,7 +205,7 @@ private slots:
         QCOMPARE(box->title, QStringLiteral("错误！"));
         QCOMPARE(box->text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
         QCOMPARE(box->icon, QMessageBox::Critical);
-        QCOMPARE(m_window->addressBox()->text(), QStringLiteral("http://127.0.0.1/unchanged.mp4"));
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), QStringLiteral("http://127.0.0.1/unchanged.mp4"));
         QCOMPARE(torrents().torrent().infoHash, std::string());
         QVERIFY(m_site.submissions().empty());
     }
@@ -226,11 +228,11 @@ private slots:
     void cancelledDialogEmptiesThePlaylist() {
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(playlist()->count(), 4);
-        const QString before = m_window->addressBox()->text();
+        const QString before = unit<QLineEdit>(m_window, "地址")->text();
         FileDialog::setNextFileName(QString());  // cancelled
-        QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         QCOMPARE(playlist()->count(), 0);
-        QCOMPARE(m_window->addressBox()->text(), before);
+        QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), before);
         QVERIFY(m_site.submissions().empty());
     }
 };

@@ -16,11 +16,13 @@
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/sway_desktop.h"
+#include "support/window_units.h"
 
 using shell::ClipboardWatch;
 using shell::CopyPrompt;
 using shell::PlayController;
 using swaydesktop::View;
+using testsupport::unit;
 
 namespace {
 
@@ -71,7 +73,7 @@ private:
     // before has been seen by then.
     void copySentinel(const QString& text) {
         QVERIFY(swaydesktop::copy(text));
-        QTRY_COMPARE(m.window->clipboardCopy()->text(), text);
+        QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), text);
     }
 
     playtest::PlayFixture m;
@@ -171,9 +173,9 @@ void WaylandDesktopTest::copyWhileAnotherProgramHasTheFocusIsOfferedOnce() {
     // Some compositors empty the clipboard of a window without the focus and hand the text back
     // when it returns: the same text coming back after an empty clipboard is no new copy.
     QCOMPARE(QProcess::execute(QStringLiteral("wl-copy"), {QStringLiteral("--clear")}), 0);
-    QTRY_COMPARE(m.window->clipboardCopy()->text(), QString());
+    QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), QString());
     QVERIFY(swaydesktop::copy(address));
-    QTRY_COMPARE(m.window->clipboardCopy()->text(), address);
+    QTRY_COMPARE(unit<QLineEdit>(m.window, "复制2")->text(), address);
     copySentinel(QStringLiteral("plain words"));
     QVERIFY(!prompt());
     QCOMPARE(offers.count(), 1);

@@ -9,23 +9,25 @@
 #include <QWebEngineView>
 #include <QtTest>
 
-#include "app/shell/main_window.h"
 #include "app/shell/program.h"
+#include "app/shell/program_window.h"
 #include "demo_site/demo_site.h"
-#include "support/history_fixture.h"
 #include "platform/qt_text/qt_text.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
+#include "support/history_fixture.h"
+#include "support/window_units.h"
 #include "support/x_desktop.h"
 
 using history::HistoryStore;
 using history_window::HistoryWindow;
 using qt_text::fromGbk;
 using qt_text::toGbk;
-using shell::MainWindow;
 using shell::Program;
+using shell::ProgramWindow;
 
 using namespace history_test;
+using testsupport::unit;
 
 class HistoryWindowTest : public QObject {
     Q_OBJECT
@@ -174,8 +176,8 @@ private slots:
         TempDir dir;
         storeWith(dir, program.history(),
                   {"a.mp4|http://127.0.0.1/a.mp4", "b|ftp://127.0.0.1/b", "c|ed2k://c"});
-        MainWindow& main = program.window();
-        QSignalSpy loaded(main.playerBrowser(), &QWebEngineView::loadFinished);
+        ProgramWindow& main = program.window();
+        QSignalSpy loaded(unit<QWebEngineView>(&main, "网络电视"), &QWebEngineView::loadFinished);
         main.show();
         QVERIFY(loaded.wait(30000));
 
@@ -193,10 +195,10 @@ private slots:
                 doubleClickRow(*shown, 0);
             });
         // The window opens window-modal and the click returns at once.
-        QTest::mouseClick(main.historyButton(), Qt::LeftButton);
+        QTest::mouseClick(unit<QPushButton>(&main, "播放列表按钮"), Qt::LeftButton);
         QTRY_VERIFY(!shown);  // destroyed: it has closed
-        QTRY_COMPARE(main.addressBox()->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
-        QVERIFY(!main.sideBrowser()->isVisible());
+        QTRY_COMPARE(unit<QLineEdit>(&main, "地址")->text(), QStringLiteral("http://127.0.0.1/a.mp4"));
+        QVERIFY(!unit<QWebEngineView>(&main, "网络电视1")->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(site.submissions(), std::vector<std::string>{"http://127.0.0.1/a.mp4"},
                                   20000);
 
