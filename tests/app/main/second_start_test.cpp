@@ -252,8 +252,15 @@ private slots:
         QVERIFY2(code == 0, qPrintable(errors));
         QCOMPARE(m_first.state(), QProcess::Running);
         // Each plays in turn and is recorded (the demo site refuses such long links itself).
-        QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(history().back().substr(history().back().find(" | ") + 3)),
-                                  addresses.back(), 120000);
+        // The history is read once per look: the program may be writing it between two reads.
+        const auto lastRecordedAddress = [this] {
+            const Lines recorded = history();
+            if (recorded.empty()) return QString();
+            const std::string& last = recorded.back();
+            const size_t bar = last.find(" | ");
+            return bar == std::string::npos ? QString() : QString::fromStdString(last.substr(bar + 3));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lastRecordedAddress(), addresses.back(), 120000);
     }
 
     // Last but one: the running program is killed, and its socket file stays behind.
