@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "web/curl_transfer.h"
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 #include "web/fetch_loop.h"
 #include "web/request_text.h"
 #include "web/url.h"
@@ -74,11 +74,6 @@ bool lowerEquals(std::string_view a, std::string_view lower) {
         if (c != lower[i]) return false;
     }
     return true;
-}
-
-FetchLimits& limits() {
-    static FetchLimits current;
-    return current;
 }
 
 // Files a Set-Cookie line of the response for the host that sent it: value and attributes as
@@ -253,15 +248,16 @@ Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
                       std::optional<int> bodyConversion, std::function<T(PageReply)> result) {
     const std::string address = NormaliseUrl(url);
     const int methodNumber = methodArgument.value_or(0);
+    FetchLoop* loop = installedFetchLoop();
     if (methodNumber != 0 && methodNumber != 1) {
-        ShowNotice(kBadMethodMessage);
+        if (loop) ShowNotice(loop->settings.notice, kBadMethodMessage);
         return Pending<T>::answered(result(PageReply{{}, {}}));
     }
     std::string host = UrlHost(address);
     const bool https = address.starts_with("https://");
     const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
     // Without a loop nothing could ever answer: the fetch fails as one that cannot start.
-    if (!isHostName(host) || port <= 0 || port > 65535 || !installedFetchLoop())
+    if (!isHostName(host) || port <= 0 || port > 65535 || !loop)
         return Pending<T>::answered(result(PageReply{{}, std::string(kHeaderBufferSize, ' ')}));
 
     std::string proxyText = proxy.value_or("");
@@ -275,7 +271,7 @@ Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
             if (auto state = weak.lock()) state->settle(result(std::move(reply)));
         });
 
-    const FetchLimits limit = limits();
+    const FetchLimits limit = loop->settings.limits;
     transfer::Exchange& exchange = visit->exchange;
     exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
     exchange.maxBodyBytes = limit.maxBodyBytes;
@@ -324,21 +320,6 @@ PendingPage FetchPageText(std::string_view url) {
             }
             return body;
         });
-}
-
-void setFetchTimeouts(long connectSeconds, long stallSeconds) {
-    FetchLimits changed = limits();
-    changed.connectSeconds = connectSeconds;
-    changed.stallSeconds = stallSeconds;
-    setFetchLimits(changed);
-}
-
-void setFetchLimits(const FetchLimits& limit) {
-    limits() = limit;
-}
-
-FetchLimits fetchLimits() {
-    return limits();
 }
 
 void abortAllFetches() {

@@ -97,9 +97,8 @@ void PlayerSession::open() {
     runWaiting();
 }
 
-// Quitting aborts every fetch before anything else, so that is how the session knows.
-bool PlayerSession::quitting() {
-    return web::fetchesAborted();
+void PlayerSession::quit() {
+    m_quitting = true;
 }
 
 QCoro::Task<> PlayerSession::runNow(PlayRequest request) {

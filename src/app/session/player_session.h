@@ -58,6 +58,8 @@ public:
     void close();
     void open();
     bool isOpen() const { return m_open; }
+    // The program quits: nothing more starts, and a running request ends at its next wait.
+    void quit();
     // Start-up's own steps (the update's download page, the start-page check) run at once,
     // ahead of what waits; only while the session is closed and nothing runs. What is opened
     // meanwhile runs once the step has ended.
@@ -77,7 +79,7 @@ signals:
     void requestFinished();
 
 private:
-    static bool quitting();
+    bool quitting() const { return m_quitting; }
     QCoro::Task<> runQueue();
     QCoro::Task<> runOne(PlayRequest request);
     QCoro::Task<> run(PlayRequest request);
@@ -97,6 +99,7 @@ private:
     std::deque<PlayRequest> m_waiting;
     bool m_open = false;
     bool m_running = false;
+    bool m_quitting = false;
     web::Lifeline m_lifeline;
 };
 

@@ -58,8 +58,8 @@ QWebEngineView* makeBrowser(QWidget* parent, const char* name, const QString& ac
 
 }  // namespace
 
-MainWindow::MainWindow(const config::Endpoints& endpoints, QWidget* parent)
-    : QWidget(parent), m_endpoints(endpoints) {
+MainWindow::MainWindow(const config::Endpoints& endpoints, Quitting& quitting, QWidget* parent)
+    : QWidget(parent), m_endpoints(endpoints), m_quitting(quitting) {
     setObjectName(QStringLiteral("主窗口"));
     setWindowTitle(QString::fromUtf8(kTitle));
     loadProgramResources();
@@ -206,7 +206,7 @@ QCoro::Task<> MainWindow::untilLaidOut(int limitMs) {
     steady.start();
     QRect last = frameGeometry();
     bool wasExposed = false;
-    while (!until.hasExpired() && !Quitting::underway()) {
+    while (!until.hasExpired() && !m_quitting.underway()) {
         const bool exposed = windowHandle() && windowHandle()->isExposed();
         if (frameGeometry() != last || exposed != wasExposed) {
             last = frameGeometry();
@@ -457,7 +457,7 @@ void MainWindow::showInstructions() {
 
 void MainWindow::closeProgram() {
     m_trayIcon->hide();
-    Quitting::now(0);
+    m_quitting.now(0);
 }
 
 }  // namespace shell

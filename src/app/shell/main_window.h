@@ -21,6 +21,8 @@ class QWebEngineView;
 
 namespace shell {
 
+class Quitting;
+
 // The main window: three browsers, the address box and its buttons, the two drop-down
 // lists, the tray icon. It lays its units out, handles the tray and shows what the program
 // asks through the MainView roles; the program (program.h) connects its units to the
@@ -28,7 +30,7 @@ namespace shell {
 class MainWindow : public QWidget, public session::MainView {
     Q_OBJECT
 public:
-    explicit MainWindow(const config::Endpoints& endpoints, QWidget* parent = nullptr);
+    MainWindow(const config::Endpoints& endpoints, Quitting& quitting, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     QWebEngineView* playerBrowser() const { return m_playerBrowser; }    // 网络电视
@@ -119,6 +121,7 @@ private:
     void navigate(QWebEngineView* browser, const std::string& url);
 
     const config::Endpoints m_endpoints;
+    Quitting& m_quitting;
     QWebEngineView* m_playerBrowser = nullptr;
     QWebEngineView* m_contentBrowser = nullptr;
     QWebEngineView* m_sideBrowser = nullptr;

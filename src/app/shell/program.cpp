@@ -23,7 +23,7 @@
 #include "platform/qt_text/qt_text.h"
 #include "web/page_fetch.h"
 
-using history::DefaultHistoryPath;
+using history::defaultHistoryPath;
 using qt_text::fromGbk;
 using session::PlayerSession;
 using session::PlayRequest;
@@ -33,10 +33,21 @@ using update::UpdateQuestionText;
 
 namespace shell {
 
-Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)) {
-    m_window = std::make_unique<MainWindow>(m_endpoints);
+Program::Program(config::Endpoints endpoints, Quitting& quitting)
+    : Program(std::move(endpoints), nullptr, &quitting) {}
+
+Program::Program(config::Endpoints endpoints)
+    : Program(std::move(endpoints), std::make_unique<Quitting>(), nullptr) {}
+
+Program::Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Quitting* given)
+    : m_ownQuitting(std::move(own)),
+      m_quitting(given ? *given : *m_ownQuitting),
+      m_endpoints(std::move(endpoints)) {
+    m_window = std::make_unique<MainWindow>(m_endpoints, m_quitting);
     MainWindow& w = *m_window;
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
+    connect(&m_quitting, &Quitting::begun, m_session.get(), &PlayerSession::quit);
+    if (m_quitting.underway()) m_session->quit();
     m_play = std::make_unique<PlayController>(
         PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
         m_history, clipboard::makeClipboardSource());
@@ -76,7 +87,7 @@ QCoro::Task<> Program::runStartUp() {
     co_await runStartUpSteps();
     if (!alive) co_return;
     endStartUpSteps();
-    if (!Quitting::underway()) m_session->open();
+    if (!m_quitting.underway()) m_session->open();
 }
 
 void Program::start() {
@@ -92,16 +103,16 @@ void Program::start(std::unique_ptr<StartingWindow> starting) {
 QCoro::Task<> Program::runStart(std::unique_ptr<StartingWindow> starting) {
     const auto alive = m_lifeline.watch();
     m_starting = std::move(starting);
-    connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
+    connect(m_starting.get(), &StartingWindow::closedByUser, this, [this] { m_quitting.now(0); });
     co_await runStartUpSteps();
     if (!alive) co_return;
     endStartUpSteps();
     // The main window shows before the starting window goes, so the program always has one;
     // what waited plays once the window manager has given the window its maximised size.
-    if (Quitting::underway()) co_return;
+    if (m_quitting.underway()) co_return;
     m_window->openToTheUser();
     co_await m_window->untilLaidOut();
-    if (!alive || Quitting::underway()) co_return;
+    if (!alive || m_quitting.underway()) co_return;
     m_starting->finish();
     m_starting.reset();
     m_session->open();
@@ -125,9 +136,9 @@ QCoro::Task<> Program::runStartUpSteps() {
     applySkin(m_window.get());         // 6
     co_await runUpdateCheck();         // 7
     // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
-    if (!alive || Quitting::underway()) co_return;
-    m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
-    co_await m_session->runNow(PlayRequest::startPageCheck());      // 9
+    if (!alive || m_quitting.underway()) co_return;
+    m_history.open(defaultHistoryPath(config::userDataFolder()));  // 8
+    co_await m_session->runNow(PlayRequest::startPageCheck());     // 9
 }
 
 void Program::endStartUpSteps() {
@@ -156,8 +167,9 @@ QCoro::Task<> Program::runUpdateCheck() {
                                        QMessageBox::Ok | QMessageBox::Cancel};
     const QMessageBox::StandardButton answer =
         co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));
-    if (!alive || Quitting::underway()) co_return;
-    if (answer == QMessageBox::Ok) co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
+    if (!alive || m_quitting.underway()) co_return;
+    if (answer == QMessageBox::Ok)
+        co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }
 
 }  // namespace shell

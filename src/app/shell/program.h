@@ -19,12 +19,15 @@ namespace shell {
 class ChannelController;
 class MainWindow;
 class PlayController;
+class Quitting;
 class StartingWindow;
 class TorrentController;
 
 class Program : public QObject {
     Q_OBJECT
 public:
+    // quitting is the run's (main() owns it); a program made without one has its own (tests).
+    Program(config::Endpoints endpoints, Quitting& quitting);
     explicit Program(config::Endpoints endpoints);
     ~Program() override;
 
@@ -69,6 +72,10 @@ private:
     QCoro::Task<> runUpdateCheck();
     void reportReadyIfDone();
 
+    Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Quitting* given);
+
+    std::unique_ptr<Quitting> m_ownQuitting;
+    Quitting& m_quitting;
     const config::Endpoints m_endpoints;
     history::HistoryStore m_history;  // "bflb.edb", open for the whole run
     std::unique_ptr<MainWindow> m_window;

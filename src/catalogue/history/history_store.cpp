@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
 using record_file::RecordFile;
 using record_file::RecordLayout;
@@ -40,7 +40,7 @@ bool IsInstalledProgramDirectory(const std::string& programDirectory) {
     return std::filesystem::path(dir).filename() == "bin";
 }
 
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+std::string historyPathFor(const std::string& programDirectory, const std::string& userDataFolder,
                            bool programDirectoryWritable) {
     // An installed program never writes beside itself: root may write into /usr/bin, and a
     // package's files must stay the package's. A portable copy unpacked where its user cannot
@@ -52,12 +52,12 @@ std::string HistoryPathFor(const std::string& programDirectory, const std::strin
     return (std::filesystem::path(userDataFolder) / kHistoryFileName).string();
 }
 
-std::string DefaultHistoryPath(const std::string& userDataFolder) {
+std::string defaultHistoryPath(const std::string& userDataFolder) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string directory = error ? std::string(".") : exe.parent_path().string();
     const std::string path =
-        HistoryPathFor(directory, userDataFolder, ::access(directory.c_str(), W_OK) == 0);
+        historyPathFor(directory, userDataFolder, ::access(directory.c_str(), W_OK) == 0);
     if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     return path;
 }

@@ -26,11 +26,11 @@ bool IsInstalledProgramDirectory(const std::string& programDirectory);
 // portable folder and may write there, and in userDataFolder (config::userDataFolder())
 // otherwise: always when it is installed, whoever runs it and whatever they may write; ""
 // without a data folder then, and the history lasts for the run only.
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+std::string historyPathFor(const std::string& programDirectory, const std::string& userDataFolder,
                            bool programDirectoryWritable);
 // The same for the running executable; userDataFolder is the program's configured one
 // (config::userDataFolder()), passed down so the store reads no environment. The folder is created.
-std::string DefaultHistoryPath(const std::string& userDataFolder);
+std::string defaultHistoryPath(const std::string& userDataFolder);
 
 class HistoryStore {
 public:

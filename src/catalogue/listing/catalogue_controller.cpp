@@ -9,7 +9,7 @@
 #include "catalogue/listing/listing_parser.h"
 #include "catalogue/listing/page_number.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 namespace listing {
 

@@ -274,4 +274,12 @@ std::string RegexObject::replace(std::string_view replacement) const {
     return regex::gbk::Encode(out);
 }
 
+std::vector<std::string> firstMatch(std::string_view pattern, std::string_view subject) {
+    RegexObject regex;
+    if (!regex.execute(pattern, subject) || regex.matchCount() == 0) return {};
+    std::vector<std::string> groups{regex.matchText(1)};
+    for (int j = 1; j <= regex.subMatchCount(); ++j) groups.push_back(regex.subMatch(1, j));
+    return groups;
+}
+
 }  // namespace regex

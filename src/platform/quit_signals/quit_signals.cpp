@@ -5,20 +5,18 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
-#include <atomic>
 #include <cerrno>
 
 namespace quit_signals {
 namespace {
 
+// What the signal handler touches: the self-pipe, process-wide as the signals themselves are.
 int g_pipe[2] = {-1, -1};
-std::atomic<void (*)()> g_onSignal{nullptr};
 struct sigaction g_previous[2];
 constexpr int kSignals[2] = {SIGTERM, SIGINT};
 
 void onQuitSignal(int) {
     const int savedErrno = errno;
-    if (auto hook = g_onSignal.load()) hook();
     const char byte = 1;
     // A full pipe already holds a request; losing this byte loses nothing.
     [[maybe_unused]] ssize_t ignored = write(g_pipe[1], &byte, 1);
@@ -27,9 +25,8 @@ void onQuitSignal(int) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(void (*onSignal)(), QObject* parent) : QObject(parent) {
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    g_onSignal = onSignal;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
@@ -47,7 +44,6 @@ QuitSignals::QuitSignals(void (*onSignal)(), QObject* parent) : QObject(parent) 
 QuitSignals::~QuitSignals() {
     if (!m_notifier) return;
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
-    g_onSignal = nullptr;
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;

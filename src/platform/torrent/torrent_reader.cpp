@@ -13,7 +13,7 @@
 #include <exception>
 #include <optional>
 
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 namespace torrent {
 

@@ -19,7 +19,7 @@
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using film_list::FilmListWindow;
 using shell::MainWindow;

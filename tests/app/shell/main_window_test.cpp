@@ -23,7 +23,6 @@
 #include <memory>
 
 #include "app/shell/channel_controller.h"
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
@@ -31,13 +30,14 @@
 #include "catalogue/film_list/film_list_window.h"
 #include "catalogue/history_window/history_window.h"
 #include "demo_site/demo_site.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/x_desktop.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
+using shell::DialogAnswers;
 using shell::MainWindow;
-using shell::MessageBox;
 using shell::Program;
 
 class MainWindowTest : public QObject {
@@ -82,7 +82,7 @@ private slots:
         }
     }
     void cleanup() {
-        MessageBox::reset();
+        if (m_window) DialogAnswers::of(m_window).reset();
         closeWindow();
     }
 
@@ -368,14 +368,14 @@ private slots:
             openWindow();
         }
         m_window->show();
-        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::StandardButton(answer));
         bool finished = false;
         connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
         // The question, if any, has been answered when start-up has finished.
         m_program->startUp();
         QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
         m_site.setUpdateVersion("2.9");
-        const auto asked = MessageBox::lastAnswered();
+        const auto asked = DialogAnswers::of(m_window).lastAnswered();
         QCOMPARE(asked.has_value(), asks);
         if (asks) {
             QCOMPARE(asked->title, QStringLiteral("升级吗"));

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/cli/command_line.h"
 #include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
 #include "app/shell/open_controller.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/history/history_store.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/http_server.h"
 #include "support/torrent_fixtures.h"
 #include "support/view_stand_ins.h"
@@ -190,7 +190,8 @@ TEST_F(SessionTest, AClosedSessionKeepsRequestsUntilItOpens) {
 TEST_F(SessionTest, NothingMoreRunsOnceTheProgramQuits) {
     duringTheFirstWait([this] {
         session.request(PlayRequest::rules("http://h/b.rmvb"));
-        web::abortAllFetches();  // what quitting does first
+        session.quit();  // what quitting tells the session
+        web::abortAllFetches();
     });
     session.request(PlayRequest::rules("http://h/a.rmvb"));
     web::allowFetchesAgain();

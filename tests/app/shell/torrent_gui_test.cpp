@@ -11,21 +11,20 @@
 #include <QWebEngineView>
 #include <memory>
 
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/program.h"
 #include "app/shell/torrent_controller.h"
 #include "demo_site/demo_site.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/torrent_fixtures.h"
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
-using shell::FileDialog;
+using shell::DialogAnswers;
 using shell::MainWindow;
-using shell::MessageBox;
 using shell::Program;
 using shell::TorrentController;
 using torrent::TorrentRecord;
@@ -105,16 +104,15 @@ private slots:
         m_site.clearRecords();
     }
     void cleanup() {
-        MessageBox::reset();
-        FileDialog::reset();
+        DialogAnswers::of(m_window).reset();
         m_window = nullptr;
         m_program.reset();
     }
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
-        FileDialog::setNextFileName(QString::fromStdString(m_seriesPath));
+        DialogAnswers::of(m_window).setNextFileName(QString::fromStdString(m_seriesPath));
         QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
-        QCOMPARE(FileDialog::lastFilter(), QStringLiteral("种子文件(*.torrent)"));
+        QCOMPARE(DialogAnswers::of(m_window).lastFilter(), QStringLiteral("种子文件(*.torrent)"));
 
         const std::string magnet = "magnet:?xt=urn:btih:" + upper(m_seriesHash);
         // The dialog's answer arrives from the event loop.
@@ -191,15 +189,15 @@ private slots:
         fixtures::writeFile(path, bytes.toStdString());
         m_window->addressBox()->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
 
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         if (byButton) {
-            FileDialog::setNextFileName(QString::fromStdString(path));
+            DialogAnswers::of(m_window).setNextFileName(QString::fromStdString(path));
             QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
         } else {
             dropFile(QString::fromStdString(path));
         }
-        QTRY_VERIFY(MessageBox::lastAnswered());
-        const auto box = MessageBox::lastAnswered();
+        QTRY_VERIFY(DialogAnswers::of(m_window).lastAnswered());
+        const auto box = DialogAnswers::of(m_window).lastAnswered();
         QCOMPARE(box->title, QStringLiteral("错误！"));
         QCOMPARE(box->text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
         QCOMPARE(box->icon, QMessageBox::Critical);
@@ -214,9 +212,9 @@ private slots:
         QCOMPARE(torrents().torrent().infoHash, m_seriesHash);
         const std::string bad = m_dir.file("bad.torrent");
         fixtures::writeFile(bad, "d4:infoe");
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         dropFile(QString::fromStdString(bad));
-        QVERIFY(MessageBox::lastAnswered());
+        QVERIFY(DialogAnswers::of(m_window).lastAnswered());
         QVERIFY(torrents().torrent().infoHash.empty());
         QVERIFY(torrents().torrent().fileNames.empty());
         dropFile(QString::fromStdString(m_hybridPath));
@@ -227,7 +225,7 @@ private slots:
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(playlist()->count(), 4);
         const QString before = m_window->addressBox()->text();
-        FileDialog::setNextFileName(QString());  // cancelled
+        DialogAnswers::of(m_window).setNextFileName(QString());  // cancelled
         QTest::mouseClick(m_window->btButton(), Qt::LeftButton);
         QCOMPARE(playlist()->count(), 0);
         QCOMPARE(m_window->addressBox()->text(), before);

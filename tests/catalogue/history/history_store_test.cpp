@@ -11,8 +11,8 @@
 #include "app/config/data_folder.h"
 #include "support/history_fixture.h"
 
-using history::DefaultHistoryPath;
-using history::HistoryPathFor;
+using history::defaultHistoryPath;
+using history::historyPathFor;
 using history::HistoryStore;
 using record_file::RecordFile;
 
@@ -314,10 +314,10 @@ TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesI
         {"/tmp/deb/usr/bin/.", true, "/home/u/.local/share/tavoli/bflb.edb"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HistoryPathFor(c.programDirectory, data, c.writable), c.expected)
+        EXPECT_EQ(historyPathFor(c.programDirectory, data, c.writable), c.expected)
             << c.programDirectory << (c.writable ? "" : ", not writable");
-    EXPECT_EQ(HistoryPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
-    EXPECT_EQ(HistoryPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
+    EXPECT_EQ(historyPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
+    EXPECT_EQ(historyPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
 }
 
 // As an installed program run by root, who may write into its bin folder: the history still
@@ -333,13 +333,13 @@ TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = HistoryPathFor(bin, config::userDataFolder(), true);
+            std::string viaHome = historyPathFor(bin, config::userDataFolder(), true);
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
             setenv("XDG_DATA_HOME", "relative/data", 1);
             if (config::userDataFolder() != home + "/.local/share/tavoli")
                 out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = HistoryPathFor(bin, config::userDataFolder(), true);
+            std::string path = historyPathFor(bin, config::userDataFolder(), true);
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
             std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;
