@@ -72,7 +72,7 @@ void BM_FillCategoryListing30Films(benchmark::State& state) {
     const std::string page = catalogue.listingText;
     for (auto _ : state) {
         view.films.clear();
-        controller.ListingPageArrived(controller.ShowStartListing().ticket, page);
+        controller.listingPageArrived(controller.showStartListing().ticket, page);
         benchmark::DoNotOptimize(view.films.data());
     }
     if (view.films.size() != 30) state.SkipWithError("the page did not give 30 rows");
@@ -93,7 +93,7 @@ void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
     const CategoryEntry romance = CategoryTable()[2];
     for (auto _ : state) {
         const listing::PageRequest request = controller.SelectCategory(romance);
-        controller.ListingPageArrived(request.ticket, fetchPage(request.url));
+        controller.listingPageArrived(request.ticket, fetchPage(request.url));
         if (view.films.size() != 20) state.SkipWithError("the category page did not give 20 rows");
     }
 }

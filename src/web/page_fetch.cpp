@@ -153,8 +153,8 @@ public:
             const std::string stored = transfer::storedCookiesFor(exchange.url);
             if (!stored.empty()) all += "; " + stored;
         }
-        exchange.headerLines = SplitHeaderLines(
-            BuildHeaderText(m_address, m_extra, exchange.post ? Method::Post : Method::Get, m_body, all));
+        exchange.headerLines = splitHeaderLines(
+            buildHeaderText(m_address, m_extra, exchange.post ? Method::Post : Method::Get, m_body, all));
     }
 
     void sendHop() {
@@ -183,7 +183,7 @@ private:
 
     void followRedirect(const transfer::Reply& reply) {
         if (!exchange.storedCookies) {
-            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+            for (const ResponseCookie& cookie : responseCookies(reply.headerBlock))
                 storeResponseCookie(m_host, cookie, false);
         }
         const std::string target = reply.redirectUrl;
@@ -210,7 +210,7 @@ private:
         PageReply page;
         page.headers = fits ? reply.headerBlock : spaces;
         if (fits) {
-            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+            for (const ResponseCookie& cookie : responseCookies(reply.headerBlock))
                 storeResponseCookie(m_host, cookie, exchange.storedCookies);
         }
         switch (m_conversion) {
@@ -246,7 +246,7 @@ Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
                       std::optional<std::string> proxy, std::optional<std::string> extraHeaders,
                       std::optional<std::string> postData, std::optional<std::string> cookies,
                       std::optional<int> bodyConversion, std::function<T(PageReply)> result) {
-    const std::string address = NormaliseUrl(url);
+    const std::string address = normaliseUrl(url);
     const int methodNumber = methodArgument.value_or(0);
     FetchLoop* loop = installedFetchLoop();
     if (methodNumber != 0 && methodNumber != 1) {
@@ -314,7 +314,7 @@ PendingPage FetchPageText(std::string_view url) {
                                     std::chrono::steady_clock::now() - started)
                                     .count();
                 logLine(web::LogArea::web,
-                        "GET " + GbkToUtf8(address) + ": " +
+                        "GET " + gbkToUtf8(address) + ": " +
                             (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
                             " in " + std::to_string(ms) + " ms");
             }

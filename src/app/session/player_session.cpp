@@ -146,7 +146,7 @@ void PlayerSession::recordUnplayed() {
         if (const auto entry = play::ApplyPlayRules(next.address).recorded)
             records.push_back({entry->name, entry->address});
     }
-    if (!records.empty()) m_history.AddHistoryRecords(records);
+    if (!records.empty()) m_history.addHistoryRecords(records);
 }
 
 QCoro::Task<> PlayerSession::runOne(PlayRequest request) {

@@ -28,8 +28,8 @@ using qt_text::fromGbk;
 using session::PlayerSession;
 using session::PlayRequest;
 using skin::applySkin;
-using update::FindNewerVersion;
-using update::UpdateQuestionText;
+using update::findNewerVersion;
+using update::updateQuestionText;
 
 namespace shell {
 
@@ -160,10 +160,10 @@ QCoro::Task<> Program::runUpdateCheck() {
     const auto alive = m_lifeline.watch();
     const std::string page = co_await web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
     if (!alive) co_return;
-    const auto version = FindNewerVersion(page);
+    const auto version = findNewerVersion(page);
     if (!version) co_return;
     const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),
-                                       fromGbk(UpdateQuestionText(*version)),
+                                       fromGbk(updateQuestionText(*version)),
                                        QMessageBox::Ok | QMessageBox::Cancel};
     const QMessageBox::StandardButton answer =
         co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));

@@ -54,7 +54,7 @@ double leadingDecimal(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> FindNewerVersion(const std::string& updatePageText) {
+std::optional<std::string> findNewerVersion(const std::string& updatePageText) {
     const std::vector<std::string> match = regex::firstMatch(kVersionPattern, updatePageText);
     const std::string version = match.size() > 1 ? match[1] : std::string();
     const float number = static_cast<float>(leadingDecimal(version));
@@ -62,11 +62,11 @@ std::optional<std::string> FindNewerVersion(const std::string& updatePageText) {
     return std::nullopt;
 }
 
-std::string UpdateQuestionText(const std::string& versionText) {
+std::string updateQuestionText(const std::string& versionText) {
     return kQuestionStart + versionText + kQuestionEnd;
 }
 
-std::string UpdateQuestionTitle() {
+std::string updateQuestionTitle() {
     return kQuestionTitle;
 }
 

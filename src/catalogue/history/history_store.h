@@ -20,7 +20,7 @@ struct HistoryRecord {
 // Whether the program in programDirectory is an installed one: it sits in a "bin" folder
 // (/usr/bin, /usr/local/bin, ~/.local/bin, <prefix>/bin). The build and a portable folder
 // the program was unpacked into are never one.
-bool IsInstalledProgramDirectory(const std::string& programDirectory);
+bool isInstalledProgramDirectory(const std::string& programDirectory);
 
 // Where the history lives: "bflb.edb" in the program's folder when it runs from its build or
 // portable folder and may write there, and in userDataFolder (config::userDataFolder())
@@ -50,7 +50,7 @@ public:
     void AddHistoryRecord(const std::string& name, const std::string& address);
     // Appends the records in one transaction: one sync for all of them, so recording many
     // at once (the plays still waiting at quit) costs about as much as recording one.
-    void AddHistoryRecords(const std::vector<HistoryRecord>& records);
+    void addHistoryRecords(const std::vector<HistoryRecord>& records);
 
     // Every record, oldest first, read through the record file one record at a time.
     std::vector<HistoryRecord> records();

@@ -18,7 +18,7 @@ const std::vector<CategoryEntry>& CategoryTable() {
     return table;
 }
 
-int FindCategoryId(const std::string& type) {
+int findCategoryId(const std::string& type) {
     for (const CategoryEntry& entry : CategoryTable()) {
         if (entry.label == type) return entry.id;
     }

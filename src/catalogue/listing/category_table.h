@@ -14,7 +14,7 @@ struct CategoryEntry {
 const std::vector<CategoryEntry>& CategoryTable();
 
 // The id of the first row whose label equals type exactly (GBK bytes), 0 when none does.
-int FindCategoryId(const std::string& type);
+int findCategoryId(const std::string& type);
 
 // The start listing shown when the window opens; it has no label.
 inline constexpr int kStartListingId = 15;

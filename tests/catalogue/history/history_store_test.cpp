@@ -28,7 +28,7 @@ std::vector<std::string> names(HistoryStore& store) {
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
-    for (const auto& item : items) out += "[" + web::GbkToUtf8(item) + "]";
+    for (const auto& item : items) out += "[" + web::gbkToUtf8(item) + "]";
     return out;
 }
 
@@ -261,7 +261,7 @@ TEST_F(HistoryStoreTest, ManyRecordsAtOnceAreAllKeptInOrder) {
     std::vector<history::HistoryRecord> waiting;
     for (int i = 0; i < 10000; ++i)
         waiting.push_back({gbk("第" + std::to_string(i) + "集"), "http://127.0.0.1/" + std::to_string(i)});
-    store.AddHistoryRecords(waiting);
+    store.addHistoryRecords(waiting);
     store.close();
 
     HistoryStore again;
@@ -285,11 +285,11 @@ TEST_F(HistoryStoreTest, ABatchThatCannotBeWrittenLeavesNothingHalfWritten) {
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store.AddHistoryRecords({{"B", "b"}, {"C", "c"}});
+    store.addHistoryRecords({{"B", "b"}, {"C", "c"}});
     ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(locker);
     EXPECT_EQ(joined(names(store)), "[A]");
-    store.AddHistoryRecords({{"D", "d"}, {"E", "e"}});
+    store.addHistoryRecords({{"D", "d"}, {"E", "e"}});
     EXPECT_EQ(joined(names(store)), "[A][D][E]");
 }
 

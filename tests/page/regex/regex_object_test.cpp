@@ -17,7 +17,7 @@ std::string gbk(const std::string& utf8) {
 }
 
 std::string utf8(const std::string& gbkText) {
-    return web::GbkToUtf8(gbkText);
+    return web::gbkToUtf8(gbkText);
 }
 
 struct ExpectedMatch {
