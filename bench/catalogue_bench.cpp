@@ -24,7 +24,7 @@ using listing::CatalogueController;
 using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
-using listing::CategoryTable;
+using listing::categoryTable;
 using listing::FilmRecord;
 using regex::RegexObject;
 
@@ -90,7 +90,7 @@ void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
     RegexObject listingRegex, filmPageRegex;
     PlainView view;
     CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
-    const CategoryEntry romance = CategoryTable()[2];
+    const CategoryEntry romance = categoryTable()[2];
     for (auto _ : state) {
         const listing::PageRequest request = controller.SelectCategory(romance);
         controller.listingPageArrived(request.ticket, fetchPage(request.url));

@@ -28,7 +28,7 @@ using listing::CatalogueController;
 using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
-using listing::CategoryTable;
+using listing::categoryTable;
 using listing::FilmRecord;
 using pick_list::PickList;
 using qt_text::fromGbk;
@@ -104,7 +104,7 @@ void FilmListWindow::createUnits() {
     group->setGeometry(8, 8, 200, 484);
     const QFont font = categoryFont();
     int y = 22;
-    for (const CategoryEntry& entry : CategoryTable()) {
+    for (const CategoryEntry& entry : categoryTable()) {
         auto* label = new CategoryLabel(fromGbk(entry.label), group);
         label->setObjectName(fromGbk(entry.label));
         label->setFont(font);
@@ -194,7 +194,7 @@ void FilmListWindow::createUnits() {
 
 void FilmListWindow::connectUnits() {
     CatalogueController* controller = m_controller.get();
-    for (const CategoryEntry& entry : CategoryTable()) {
+    for (const CategoryEntry& entry : categoryTable()) {
         auto* label = findChild<CategoryLabel*>(fromGbk(entry.label));
         connect(label, &CategoryLabel::pressed, this,
                 [this, controller, entry] { runListing(controller->SelectCategory(entry)); });

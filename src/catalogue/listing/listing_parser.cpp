@@ -55,21 +55,21 @@ std::vector<FilmRecord> parseListing(const std::string& base, RegexObject& regex
 
 std::vector<FilmRecord> parseCategoryListing(const std::string& base, RegexObject& regex,
                                              const std::string& page) {
-    return parseListing(base, regex, CategoryPattern(), page, std::string());
+    return parseListing(base, regex, categoryPattern(), page, std::string());
 }
 
 std::vector<FilmRecord> parseSearchListing(const std::string& base, RegexObject& regex,
                                            const std::string& page) {
-    return parseListing(base, regex, SearchPattern(), page, SearchMarker());
+    return parseListing(base, regex, searchPattern(), page, searchMarker());
 }
 
 int readPageCount(RegexObject& regex, const std::string& page) {
-    regex.execute(PagerPattern(), page);
+    regex.execute(pagerPattern(), page);
     return pageNumberFromText(regex.subMatch(1, 1));
 }
 
 std::vector<std::string> readFilmAddresses(RegexObject& regex, const std::string& filmPage) {
-    regex.execute(FilmPagePattern(), filmPage);
+    regex.execute(filmPagePattern(), filmPage);
     // Blocks that do not exist read as empty text; joining and cutting alike at "###" gives
     // the addresses of block 1, then block 2, then block 3.
     const std::string joined =
