@@ -54,12 +54,13 @@ constexpr int kModeSwitchHeightLess = 22;
 }  // namespace
 
 PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, HistoryStore& history,
-                             config::Endpoints endpoints, QObject* parent)
+                             config::Endpoints endpoints, std::function<bool()> quitting, QObject* parent)
     : QObject(parent),
       m_browsers(browsers),
       m_address(address),
       m_history(history),
-      m_endpoints(std::move(endpoints)) {}
+      m_endpoints(std::move(endpoints)),
+      m_quitting(std::move(quitting)) {}
 
 PlayerSession::~PlayerSession() = default;
 
@@ -95,10 +96,6 @@ void PlayerSession::close() {
 void PlayerSession::open() {
     m_open = true;
     runWaiting();
-}
-
-void PlayerSession::quit() {
-    m_quitting = true;
 }
 
 QCoro::Task<> PlayerSession::runNow(PlayRequest request) {

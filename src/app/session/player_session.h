@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class BrowserView;
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
-    // The session starts closed: what is asked before the program has started waits.
+    // The session starts closed: what is asked before the program has started waits. quitting
+    // tells whether the program has begun to quit (then nothing more starts, and a running
+    // request ends at its next wait); none: never.
     PlayerSession(BrowserView& browsers, AddressView& address, history::HistoryStore& history,
-                  config::Endpoints endpoints, QObject* parent = nullptr);
+                  config::Endpoints endpoints, std::function<bool()> quitting = {},
+                  QObject* parent = nullptr);
     ~PlayerSession() override;
 
     // Queues the request; while the session is open and nothing runs, the queue starts now.
@@ -58,8 +62,6 @@ public:
     void close();
     void open();
     bool isOpen() const { return m_open; }
-    // The program quits: nothing more starts, and a running request ends at its next wait.
-    void quit();
     // Start-up's own steps (the update's download page, the start-page check) run at once,
     // ahead of what waits; only while the session is closed and nothing runs. What is opened
     // meanwhile runs once the step has ended.
@@ -79,7 +81,7 @@ signals:
     void requestFinished();
 
 private:
-    bool quitting() const { return m_quitting; }
+    bool quitting() const { return m_quitting && m_quitting(); }
     QCoro::Task<> runQueue();
     QCoro::Task<> runOne(PlayRequest request);
     QCoro::Task<> run(PlayRequest request);
@@ -95,11 +97,11 @@ private:
     AddressView& m_address;
     history::HistoryStore& m_history;
     const config::Endpoints m_endpoints;
+    const std::function<bool()> m_quitting;
     PlayerPage m_page{m_browsers};
     std::deque<PlayRequest> m_waiting;
     bool m_open = false;
     bool m_running = false;
-    bool m_quitting = false;
     web::Lifeline m_lifeline;
 };
 

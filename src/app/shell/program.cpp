@@ -45,9 +45,8 @@ Program::Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Qui
       m_endpoints(std::move(endpoints)) {
     m_window = std::make_unique<MainWindow>(m_endpoints, m_quitting);
     MainWindow& w = *m_window;
-    m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
-    connect(&m_quitting, &Quitting::begun, m_session.get(), &PlayerSession::quit);
-    if (m_quitting.underway()) m_session->quit();
+    m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints,
+                                                [this] { return m_quitting.underway(); });
     m_play = std::make_unique<PlayController>(
         PlayUnits{w.addressBox(), w.monitorButton(), w.clipboardCopy(), w.clipboardTimer()}, w, *m_session,
         m_history, clipboard::makeClipboardSource());

@@ -24,9 +24,7 @@ void Quitting::now(int exitCode) {
 void Quitting::begin() {
     // The fetches are aborted whenever asked: a test may have let them run again meanwhile.
     web::abortAllFetches();
-    if (m_underway) return;
     m_underway = true;
-    emit begun();
 }
 
 bool Quitting::eventFilter(QObject* watched, QEvent* event) {

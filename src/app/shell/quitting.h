@@ -18,13 +18,9 @@ public:
 
     // Aborts every fetch and leaves every event loop, the main one included.
     void now(int exitCode = 0);
-    // True once the program has begun to quit: what is still on the stack ends without
-    // starting anything new.
-    bool underway() const { return m_underway; }
-
-signals:
-    // Once, as quitting begins, before any wait resumes.
-    void begun();
+    // True once the program has begun to quit, or a quit signal has arrived and is about to
+    // begin it: what is still on the stack ends without starting anything new.
+    bool underway() const { return m_underway || m_signals.arrived(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

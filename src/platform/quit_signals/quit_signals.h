@@ -15,6 +15,10 @@ public:
     explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
 
+    // True once a signal has arrived, from that moment on, even before received() has run: what
+    // the program decides meanwhile (take a request, start one) already knows.
+    bool arrived() const;
+
 signals:
     void received();
 

@@ -67,7 +67,8 @@ protected:
     HistoryStore history;
     testsupport::MainViewStandIn view;
     const config::Endpoints endpoints = standInEndpoints();
-    PlayerSession session{view, view, history, endpoints};
+    bool quitting = false;  // the program's quitting, as the session asks it
+    PlayerSession session{view, view, history, endpoints, [this] { return quitting; }};
 };
 
 TEST_F(SessionTest, PlaysAskedDuringAWaitAllRunOnceInOrder) {
@@ -190,8 +191,8 @@ TEST_F(SessionTest, AClosedSessionKeepsRequestsUntilItOpens) {
 TEST_F(SessionTest, NothingMoreRunsOnceTheProgramQuits) {
     duringTheFirstWait([this] {
         session.request(PlayRequest::rules("http://h/b.rmvb"));
-        session.quit();  // what quitting tells the session
-        web::abortAllFetches();
+        quitting = true;
+        web::abortAllFetches();  // what quitting does
     });
     session.request(PlayRequest::rules("http://h/a.rmvb"));
     web::allowFetchesAgain();

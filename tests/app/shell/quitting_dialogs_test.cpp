@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QWidget>
 #include <QtTest>
 #include <csignal>
@@ -42,11 +41,10 @@ class QuittingDialogsTest : public QObject {
 private slots:
     void cleanup() { web::allowFetchesAgain(); }
 
-    // Each way in begins quitting once: the state is the object's, and it aborts the fetches.
-    void everyWayInBeginsQuittingOnce() {
+    // Each way in begins quitting: the state is the object's, and it aborts the fetches.
+    void everyWayInBeginsQuitting() {
         for (int way = 0; way < 3; ++way) {
             Quitting quitting;
-            QSignalSpy begun(&quitting, &Quitting::begun);
             QVERIFY(!quitting.underway());
             if (way == 0) {
                 quitting.now(0);
@@ -54,13 +52,16 @@ private slots:
                 QEvent quit(QEvent::Quit);  // the last window closed
                 QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
             } else {
-                std::raise(SIGTERM);  // reaches the object through the signal's pipe, from the loop
-                QTRY_VERIFY(quitting.underway());
+                std::raise(SIGTERM);
+                // Known at once, before the loop's turn: a request taken meanwhile is not started.
+                QVERIFY(quitting.underway());
+                QVERIFY(!web::fetchesAborted());
+                // The rest of quitting runs from the loop, through the signal's pipe.
+                QTRY_VERIFY(web::fetchesAborted());
             }
             QVERIFY2(quitting.underway(), qPrintable(QString::number(way)));
             QVERIFY(web::fetchesAborted());
-            quitting.now(0);
-            QCOMPARE(begun.count(), 1);
+            web::allowFetchesAgain();
         }
     }
 
