@@ -24,7 +24,7 @@ using listing::CatalogueController;
 using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
-using listing::CategoryTable;
+using listing::categoryTable;
 using listing::FilmRecord;
 using regex::RegexObject;
 
@@ -72,7 +72,7 @@ void BM_FillCategoryListing30Films(benchmark::State& state) {
     const std::string page = catalogue.listingText;
     for (auto _ : state) {
         view.films.clear();
-        controller.ListingPageArrived(controller.ShowStartListing().ticket, page);
+        controller.listingPageArrived(controller.showStartListing().ticket, page);
         benchmark::DoNotOptimize(view.films.data());
     }
     if (view.films.size() != 30) state.SkipWithError("the page did not give 30 rows");
@@ -90,10 +90,10 @@ void BM_SelectCategoryLogicLoopback(benchmark::State& state) {
     RegexObject listingRegex, filmPageRegex;
     PlainView view;
     CatalogueController controller(catalogue, listingRegex, filmPageRegex, view);
-    const CategoryEntry romance = CategoryTable()[2];
+    const CategoryEntry romance = categoryTable()[2];
     for (auto _ : state) {
         const listing::PageRequest request = controller.SelectCategory(romance);
-        controller.ListingPageArrived(request.ticket, fetchPage(request.url));
+        controller.listingPageArrived(request.ticket, fetchPage(request.url));
         if (view.films.size() != 20) state.SkipWithError("the category page did not give 20 rows");
     }
 }

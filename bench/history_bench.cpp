@@ -85,7 +85,7 @@ void BM_RecordWaitingAtQuit(benchmark::State& state) {
         HistoryStore store;
         store.open(path);
         state.ResumeTiming();
-        store.AddHistoryRecords(waiting);
+        store.addHistoryRecords(waiting);
         store.close();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -91,11 +91,10 @@ BENCHMARK(BM_SlicedWaitOnAStalledSite)->UseManualTime()->Unit(benchmark::kSecond
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    fetch_loop::install();
-    web::FetchLimits patient;
-    patient.stallSeconds = 600;
-    patient.totalSeconds = 600;
-    web::setFetchLimits(patient);
+    web::FetchSettings patient;
+    patient.limits.stallSeconds = 600;
+    patient.limits.totalSeconds = 600;
+    fetch_loop::install(patient);
     const testsupport::SilentSite stalled;
     g_stalled = &stalled;
     {

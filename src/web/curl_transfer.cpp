@@ -2,11 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,10 +16,6 @@ namespace {
 
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 
-// Lock-free, so a signal handler may set it.
-std::atomic<bool> g_aborted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
 // Only the part of a header block that could ever fit the caller's buffer is worth keeping.
 constexpr size_t kHeaderBlockKeep = 4096;
 
@@ -33,11 +25,13 @@ using Clock = std::chrono::steady_clock;
 struct Receiving {
     Reply* reply;
     size_t maxBodyBytes;
+    const bool* aborted;  // the engine's: a body stops arriving once fetches are aborted
     bool overCap = false;
     Clock::time_point lastByte = Clock::now();
 };
 
-// One cookie store for the whole process, as a browser has.
+// One cookie store for the whole process, as a browser has: libcurl's share, made once with
+// libcurl's global set-up.
 struct CookieShare {
     CURLSH* handle = nullptr;
     std::mutex lock;
@@ -96,7 +90,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     }
     receiving->reply->body.append(data, length);
     receiving->lastByte = Clock::now();
-    return g_aborted ? 0 : length;
+    return *receiving->aborted ? 0 : length;
 }
 
 size_t onHeader(char* data, size_t size, size_t count, void* user) {
@@ -197,30 +191,28 @@ struct Running {
     Easy easy;
     HeaderList headers;
     Reply reply;
-    Receiving receiving{&reply, 0};
+    Receiving receiving{&reply, 0, nullptr};
     std::function<void(Reply)> done;
 };
 
-// The multi handle, its running exchanges and the pipe abortAll() writes to. The loop's one
-// timer serves two clocks: the one curl asks for, and the check for a server gone silent.
+// The multi handle, its running exchanges and the loop they wait in: one per process, as the
+// event loop it is driven by (the libcurl multi handle cannot be shared between loops). The
+// loop's one timer serves two clocks: the one curl asks for, and the check for a server gone
+// silent.
 struct Engine {
     CURLM* multi = nullptr;
     std::map<TransferId, std::unique_ptr<Running>> running;
     TransferId nextId = 1;
-    int wakeRead = -1;
     FetchLoop* loop = nullptr;
     std::optional<Clock::time_point> curlTimerAt;
     std::optional<Clock::time_point> stallCheckAt;
+    bool aborted = false;  // abortAll() until allowAgain()
 };
 
 Engine& engine() {
     static Engine* e = new Engine;  // lives as long as the process, like the transfers it drives
     return *e;
 }
-
-// The write end of the wake pipe, for the signal handler.
-std::atomic<int> g_wakeWrite{-1};
-static_assert(std::atomic<int>::is_always_lock_free);
 
 int onSocket(CURL*, curl_socket_t socket, int what, void*, void*) {
     Engine& e = engine();
@@ -313,7 +305,7 @@ void finishEnded() {
         curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &id);
         ended.emplace_back(reinterpret_cast<TransferId>(id), message->data.result);
     }
-    for (const auto& [id, result] : ended) finish(id, result, g_aborted);
+    for (const auto& [id, result] : ended) finish(id, result, e.aborted);
 }
 
 // Ends the exchanges no byte has reached for their stall limit and plans the next check.
@@ -344,21 +336,12 @@ void abortRunning() {
     for (TransferId id : ids) finish(id, CURLE_ABORTED_BY_CALLBACK, true);
 }
 
-void openWakePipe() {
-    Engine& e = engine();
-    if (e.wakeRead >= 0) return;
-    int ends[2];
-    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
-    e.wakeRead = ends[0];
-    g_wakeWrite = ends[1];
-}
-
 }  // namespace
 
 TransferId start(Exchange exchange, std::function<void(Reply)> done) {
     Engine& e = engine();
     if (!e.loop) return 0;
-    if (g_aborted || std::chrono::steady_clock::now() >= exchange.deadline) {
+    if (e.aborted || std::chrono::steady_clock::now() >= exchange.deadline) {
         e.loop->post([done = std::move(done)] { done(cutOffReply()); });
         return 0;
     }
@@ -372,6 +355,7 @@ TransferId start(Exchange exchange, std::function<void(Reply)> done) {
     }
     const Exchange& x = running->exchange;
     running->receiving.maxBodyBytes = x.maxBodyBytes;
+    running->receiving.aborted = &e.aborted;
     running->headers = buildHeaders(x);
     CURL* easy = running->easy.get();
     const TransferId id = e.nextId++;
@@ -489,20 +473,21 @@ std::string storedCookiesFor(const std::string& url) {
 }
 
 void abortAll() {
-    g_aborted = true;
-    const int wake = g_wakeWrite;
-    if (wake >= 0) {
-        const char byte = 1;
-        [[maybe_unused]] ssize_t written = write(wake, &byte, 1);  // a full pipe already wakes the loop
-    }
+    Engine& e = engine();
+    e.aborted = true;
+    // The running ones end from the loop, never inside the call that aborts them.
+    if (e.loop)
+        e.loop->post([] {
+            if (engine().aborted) abortRunning();
+        });
 }
 
 void allowAgain() {
-    g_aborted = false;
+    engine().aborted = false;
 }
 
 bool aborted() {
-    return g_aborted;
+    return engine().aborted;
 }
 
 long long parseHttpDate(const std::string& date) {
@@ -521,7 +506,6 @@ void installFetchLoop(FetchLoop* loop) {
         // The old loop stops watching; what ran in it ends without an answer.
         for (auto& entry : e.running) curl_multi_remove_handle(e.multi, entry.second->easy.get());
         e.running.clear();
-        if (e.wakeRead >= 0) e.loop->watchSocket(e.wakeRead, FetchLoop::none);
         e.loop->setTimer(-1);
     }
     e.curlTimerAt.reset();
@@ -529,8 +513,6 @@ void installFetchLoop(FetchLoop* loop) {
     e.loop = loop;
     if (!loop) return;
     transfer::multiHandle();
-    transfer::openWakePipe();
-    if (e.wakeRead >= 0) loop->watchSocket(e.wakeRead, FetchLoop::readable);
 }
 
 FetchLoop* installedFetchLoop() {
@@ -540,13 +522,6 @@ FetchLoop* installedFetchLoop() {
 void socketReady(int socket, bool readable, bool writable) {
     transfer::Engine& e = transfer::engine();
     if (!e.multi) return;
-    if (socket == e.wakeRead) {
-        char drained[64];
-        while (read(socket, drained, sizeof drained) > 0) {
-        }
-        if (transfer::g_aborted) transfer::abortRunning();
-        return;
-    }
     int mask = (readable ? CURL_CSELECT_IN : 0) | (writable ? CURL_CSELECT_OUT : 0);
     int running = 0;
     curl_multi_socket_action(e.multi, socket, mask, &running);

@@ -66,8 +66,7 @@ std::vector<std::string> cookieStoreLines();
 // "" when none.
 std::string storedCookiesFor(const std::string& url);
 
-// Ends every running transfer promptly (the loop hears of it through a pipe) and each one
-// started later at once. Async-signal-safe.
+// Ends every running transfer from the loop, soon after, and each one started later at once.
 void abortAll();
 void allowAgain();
 bool aborted();

@@ -88,7 +88,7 @@ std::string LastPathSegment(std::string_view address) {
     return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
 }
 
-std::string GbkToUtf8(std::string_view gbk) {
+std::string gbkToUtf8(std::string_view gbk) {
     return codepage::encode(codepage::decode(asText(gbk), codepage::kGbk), codepage::kUtf8, "?");
 }
 

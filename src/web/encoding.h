@@ -29,6 +29,6 @@ std::string DecodeEscapedName(std::string_view address);
 std::string LastPathSegment(std::string_view address);
 
 // GBK text to UTF-8, for handing text to the windows.
-std::string GbkToUtf8(std::string_view gbk);
+std::string gbkToUtf8(std::string_view gbk);
 
 }  // namespace web

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "web/curl_transfer.h"
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 #include "web/fetch_loop.h"
 #include "web/request_text.h"
 #include "web/url.h"
@@ -74,11 +74,6 @@ bool lowerEquals(std::string_view a, std::string_view lower) {
         if (c != lower[i]) return false;
     }
     return true;
-}
-
-FetchLimits& limits() {
-    static FetchLimits current;
-    return current;
 }
 
 // Files a Set-Cookie line of the response for the host that sent it: value and attributes as
@@ -158,8 +153,8 @@ public:
             const std::string stored = transfer::storedCookiesFor(exchange.url);
             if (!stored.empty()) all += "; " + stored;
         }
-        exchange.headerLines = SplitHeaderLines(
-            BuildHeaderText(m_address, m_extra, exchange.post ? Method::Post : Method::Get, m_body, all));
+        exchange.headerLines = splitHeaderLines(
+            buildHeaderText(m_address, m_extra, exchange.post ? Method::Post : Method::Get, m_body, all));
     }
 
     void sendHop() {
@@ -188,7 +183,7 @@ private:
 
     void followRedirect(const transfer::Reply& reply) {
         if (!exchange.storedCookies) {
-            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+            for (const ResponseCookie& cookie : responseCookies(reply.headerBlock))
                 storeResponseCookie(m_host, cookie, false);
         }
         const std::string target = reply.redirectUrl;
@@ -215,7 +210,7 @@ private:
         PageReply page;
         page.headers = fits ? reply.headerBlock : spaces;
         if (fits) {
-            for (const ResponseCookie& cookie : ResponseCookies(reply.headerBlock))
+            for (const ResponseCookie& cookie : responseCookies(reply.headerBlock))
                 storeResponseCookie(m_host, cookie, exchange.storedCookies);
         }
         switch (m_conversion) {
@@ -251,17 +246,18 @@ Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
                       std::optional<std::string> proxy, std::optional<std::string> extraHeaders,
                       std::optional<std::string> postData, std::optional<std::string> cookies,
                       std::optional<int> bodyConversion, std::function<T(PageReply)> result) {
-    const std::string address = NormaliseUrl(url);
+    const std::string address = normaliseUrl(url);
     const int methodNumber = methodArgument.value_or(0);
+    FetchLoop* loop = installedFetchLoop();
     if (methodNumber != 0 && methodNumber != 1) {
-        ShowNotice(kBadMethodMessage);
+        if (loop) ShowNotice(loop->settings.notice, kBadMethodMessage);
         return Pending<T>::answered(result(PageReply{{}, {}}));
     }
     std::string host = UrlHost(address);
     const bool https = address.starts_with("https://");
     const int port = https ? httpsPort(address) : (UrlPort(address) == 0 ? 80 : UrlPort(address));
     // Without a loop nothing could ever answer: the fetch fails as one that cannot start.
-    if (!isHostName(host) || port <= 0 || port > 65535 || !installedFetchLoop())
+    if (!isHostName(host) || port <= 0 || port > 65535 || !loop)
         return Pending<T>::answered(result(PageReply{{}, std::string(kHeaderBufferSize, ' ')}));
 
     std::string proxyText = proxy.value_or("");
@@ -275,7 +271,7 @@ Pending<T> startVisit(std::string_view url, std::optional<int> methodArgument,
             if (auto state = weak.lock()) state->settle(result(std::move(reply)));
         });
 
-    const FetchLimits limit = limits();
+    const FetchLimits limit = loop->settings.limits;
     transfer::Exchange& exchange = visit->exchange;
     exchange.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit.totalSeconds);
     exchange.maxBodyBytes = limit.maxBodyBytes;
@@ -318,27 +314,12 @@ PendingPage FetchPageText(std::string_view url) {
                                     std::chrono::steady_clock::now() - started)
                                     .count();
                 logLine(web::LogArea::web,
-                        "GET " + GbkToUtf8(address) + ": " +
+                        "GET " + gbkToUtf8(address) + ": " +
                             (body.empty() ? std::string("no page") : std::to_string(body.size()) + " bytes") +
                             " in " + std::to_string(ms) + " ms");
             }
             return body;
         });
-}
-
-void setFetchTimeouts(long connectSeconds, long stallSeconds) {
-    FetchLimits changed = limits();
-    changed.connectSeconds = connectSeconds;
-    changed.stallSeconds = stallSeconds;
-    setFetchLimits(changed);
-}
-
-void setFetchLimits(const FetchLimits& limit) {
-    limits() = limit;
-}
-
-FetchLimits fetchLimits() {
-    return limits();
 }
 
 void abortAllFetches() {

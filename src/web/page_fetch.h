@@ -1,7 +1,6 @@
 #pragma once
 // The HTTP page fetch every page the program reads itself goes through. A fetch waits in the
 // installed web::FetchLoop and its result is awaited: co_await web::FetchPageText(url).
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,21 +27,10 @@ PendingReply 网页_访问(std::string_view url, std::optional<int> method = {},
 // Plain GET; the body up to its first zero byte, "" on failure.
 PendingPage FetchPageText(std::string_view url);
 
-// Limits every fetch keeps, so a hostile or broken site can neither hold the program nor fill
-// its memory: a fetch that breaks one gives "". Tests lower them.
-struct FetchLimits {
-    long connectSeconds = 20;
-    long stallSeconds = 30;  // the longest wait without a single byte arriving
-    long totalSeconds = 60;  // the whole fetch, redirects included, as a browser gives up
-    std::size_t maxBodyBytes = 16 * 1024 * 1024;  // far above any real page
-};
-void setFetchLimits(const FetchLimits& limits);
-FetchLimits fetchLimits();
-// Changes the first two limits only.
-void setFetchTimeouts(long connectSeconds, long stallSeconds);
+// The limits and the notice box each fetch keeps are the installed loop's (FetchLoop::settings).
 
-// For quitting: every running fetch ends promptly with "" (its awaiter resumes from the loop),
-// and every later one at once. Safe to call from a signal handler. allowFetchesAgain() undoes it (tests).
+// For quitting: every running fetch ends with "" (its awaiter resumes from the loop), and every
+// later one at once. allowFetchesAgain() undoes it (tests).
 void abortAllFetches();
 void allowFetchesAgain();
 bool fetchesAborted();

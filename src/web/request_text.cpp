@@ -21,7 +21,7 @@ constexpr std::string_view kAcceptLine =
 
 }  // namespace
 
-std::string NormaliseUrl(std::string_view url) {
+std::string normaliseUrl(std::string_view url) {
     size_t first = url.find_first_not_of(' ');
     if (first == std::string_view::npos) return "http://";
     url = url.substr(first, url.find_last_not_of(' ') - first + 1);
@@ -29,7 +29,7 @@ std::string NormaliseUrl(std::string_view url) {
     return "http://" + std::string(url);
 }
 
-std::string BuildHeaderText(std::string_view normalisedUrl, std::string_view extraHeaders, Method method,
+std::string buildHeaderText(std::string_view normalisedUrl, std::string_view extraHeaders, Method method,
                             std::string_view postData, std::string_view cookies) {
     std::string text(extraHeaders);
     // The three searches look at the caller's lines only, as they stood before any default was added.
@@ -47,7 +47,7 @@ std::string BuildHeaderText(std::string_view normalisedUrl, std::string_view ext
     return text;
 }
 
-std::vector<std::string> SplitHeaderLines(std::string_view headerText) {
+std::vector<std::string> splitHeaderLines(std::string_view headerText) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start <= headerText.size()) {
@@ -59,7 +59,7 @@ std::vector<std::string> SplitHeaderLines(std::string_view headerText) {
     return lines;
 }
 
-std::vector<ResponseCookie> ResponseCookies(std::string_view headerBlock) {
+std::vector<ResponseCookie> responseCookies(std::string_view headerBlock) {
     std::vector<ResponseCookie> cookies;
     size_t start = 0;
     while (start < headerBlock.size()) {

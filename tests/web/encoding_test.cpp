@@ -175,9 +175,9 @@ TEST(LastPathSegment, TableOfAddresses) {
 
 TEST(GbkToUtf8, RoundTripsThroughGbk) {
     const std::string utf8 = "\xE7\x94\xB5\xE5\xBD\xB1 film";  // 电影 film
-    EXPECT_EQ(web::GbkToUtf8(web::Utf8ToGbk(utf8)), utf8);
-    EXPECT_EQ(web::GbkToUtf8("\xC4\n"), "\xEF\xBF\xBD\n") << "a bad lead byte keeps the next ASCII byte";
-    EXPECT_EQ(web::GbkToUtf8(""), "");
+    EXPECT_EQ(web::gbkToUtf8(web::Utf8ToGbk(utf8)), utf8);
+    EXPECT_EQ(web::gbkToUtf8("\xC4\n"), "\xEF\xBF\xBD\n") << "a bad lead byte keeps the next ASCII byte";
+    EXPECT_EQ(web::gbkToUtf8(""), "");
 }
 
 }  // namespace

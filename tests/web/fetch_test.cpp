@@ -1,16 +1,11 @@
 #include "web/curl_transfer.h"
-#include "web/fetch_hooks.h"
 #include "web/page_fetch.h"
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <coroutine>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/http_server.h"
@@ -146,14 +141,15 @@ TEST(PageFetchRequest, BadMethodShowsTheNoticeAndSendsNothing) {
     HttpServer server(okPage);
     std::string message, title;
     int style = -1;
-    web::setNoticeHook([&](const std::string& m, int s, const std::string& t) {
+    // The box is the loop's: whoever builds the loop gives it.
+    pollLoop().settings.notice = [&](const std::string& m, int s, const std::string& t) {
         message = m;
         style = s;
         title = t;
         return 0;
-    });
+    };
     EXPECT_EQ(visitBody("http://" + server.base() + "/x", 2), "");
-    web::setNoticeHook(nullptr);
+    pollLoop().settings.notice = nullptr;
     EXPECT_EQ(message, "【网页_访问】命令的第二个【访问方式】参数有误,请返回修改");
     EXPECT_EQ(title, "友情提醒");
     EXPECT_EQ(style, 0x40);
@@ -371,11 +367,12 @@ TEST(PageFetchFailure, ClosedPortGivesEmptyTextQuickly) {
 }
 
 TEST(PageFetchFailure, StallingServerIsGivenUpWhileTheLoopSleeps) {
-    web::setFetchTimeouts(2, 2);
+    pollLoop().settings.limits.connectSeconds = 2;
+    pollLoop().settings.limits.stallSeconds = 2;
     HttpServer server([](const HttpRequest&) { return HttpAnswer{"", true}; });
     const int wakeUpsBefore = pollLoop().wakeUps();
     EXPECT_EQ(fetchNow(server.base() + "/stall"), "");
-    web::setFetchTimeouts(20, 30);
+    pollLoop().settings.limits = {};
     // Slices of 20 ms would wake it a hundred times in these two seconds; it wakes only for the
     // connection, the request, and the transfer's own checks of the stall.
     EXPECT_LT(pollLoop().wakeUps() - wakeUpsBefore, 20);
@@ -400,7 +397,8 @@ TEST(PageFetchFailure, WaitingOnASilentServerSleepsBetweenItsEvents) {
 TEST(PageFetchFailure, BytesKeepAStallingServerAliveUntilTheyStop) {
     // A byte every 50 ms for a second, then silence: given up one stall limit after the last byte,
     // not one after the start.
-    web::setFetchTimeouts(2, 2);
+    pollLoop().settings.limits.connectSeconds = 2;
+    pollLoop().settings.limits.stallSeconds = 2;
     HttpServer server([](const HttpRequest&) {
         HttpAnswer trickle = testsupport::fillerAnswer(1000, 50);
         trickle.fillerBytes = 20;  // of the thousand announced
@@ -410,17 +408,17 @@ TEST(PageFetchFailure, BytesKeepAStallingServerAliveUntilTheyStop) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fetchNow(server.base() + "/trickle"), "");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    web::setFetchTimeouts(20, 30);
+    pollLoop().settings.limits = {};
     EXPECT_GT(seconds, 2.5);
     EXPECT_LT(seconds, 6.0);
 }
 
-// Lowers the fetch limits for one test and puts the defaults back after it.
+// Lowers the limits of the test's fetch loop for one test and puts the defaults back after it.
 class ScopedLimits {
 public:
-    explicit ScopedLimits(web::FetchLimits limits) { web::setFetchLimits(limits); }
+    explicit ScopedLimits(web::FetchLimits limits) { pollLoop().settings.limits = limits; }
     ~ScopedLimits() {
-        web::setFetchLimits(web::FetchLimits{});
+        pollLoop().settings.limits = {};
         web::allowFetchesAgain();
     }
 };
@@ -482,33 +480,6 @@ TEST(PageFetchLimits, BodyOverTheCapGivesEmptyText) {
     }
 }
 
-TEST(PageFetchLimits, AbortEndsRunningFetchesAndRefusesLaterOnes) {
-    ScopedLimits limits({});
-    HttpServer server([](const HttpRequest& r) {
-        if (r.path == "/ok") return answer(200, "page");
-        return testsupport::HttpAnswer{"", true};
-    });
-    // Quitting arrives as a signal while the loop sleeps in poll().
-    struct sigaction quit = {};
-    quit.sa_handler = [](int) { web::abortAllFetches(); };
-    sigaction(SIGUSR1, &quit, nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    std::thread signaller([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        kill(getpid(), SIGUSR1);
-    });
-    EXPECT_EQ(fetchNow(server.url("/stall")), "");
-    signaller.join();
-    signal(SIGUSR1, SIG_DFL);
-    EXPECT_LT(secondsSince(start), 2.0);
-    EXPECT_TRUE(web::fetchesAborted());
-
-    EXPECT_EQ(fetchNow(server.url("/ok")), "") << "nothing new starts once quitting";
-    EXPECT_EQ(server.requests("/ok").size(), 0u);
-    web::allowFetchesAgain();
-    EXPECT_EQ(fetchNow(server.url("/ok")), "page");
-}
-
 TEST(PageFetchFailure, UnfetchableAddressesGiveEmptyText) {
     for (const char* url :
          {"", "   ", "http://", "http://host?x=1", "http://bad host/x", "http://h:99999/"}) {
@@ -556,6 +527,36 @@ Detached fetchInto(std::string url, std::vector<std::string>& seen, web::AbortHa
     seen.push_back("asked " + url.substr(url.rfind('/')));
     std::string page = co_await std::move(pending);
     seen.push_back("got " + url.substr(url.rfind('/')) + ": " + page);
+}
+
+// Quits, as a handler does, once the page has come.
+Detached quitWhenAnswered(std::string url) {
+    co_await web::FetchPageText(url);
+    web::abortAllFetches();
+}
+
+TEST(PageFetchLimits, AbortEndsRunningFetchesAndRefusesLaterOnes) {
+    ScopedLimits limits({});
+    HttpServer server([](const HttpRequest& r) {
+        if (r.path == "/ok") return answer(200, "page");
+        if (r.path == "/quit") {
+            HttpAnswer late = answer(200, "quit");
+            late.delayMs = 300;
+            return late;
+        }
+        return testsupport::HttpAnswer{"", true};
+    });
+    // Quitting is asked from the loop, by a handler, while another fetch waits on a silent server.
+    const auto start = std::chrono::steady_clock::now();
+    quitWhenAnswered(server.url("/quit"));
+    EXPECT_EQ(fetchNow(server.url("/stall")), "");
+    EXPECT_LT(secondsSince(start), 2.0);
+    EXPECT_TRUE(web::fetchesAborted());
+
+    EXPECT_EQ(fetchNow(server.url("/ok")), "") << "nothing new starts once quitting";
+    EXPECT_EQ(server.requests("/ok").size(), 0u);
+    web::allowFetchesAgain();
+    EXPECT_EQ(fetchNow(server.url("/ok")), "page");
 }
 
 TEST(PageFetchConcurrency, FetchesWaitSideBySideAndEachResumesOnceFromTheLoop) {

@@ -16,7 +16,7 @@ TEST(RequestText, AddressNormalisation) {
         {"", "http://"},
     };
     for (const auto& [input, expected] : cases)
-        EXPECT_EQ(web::NormaliseUrl(input), expected) << "\"" << input << "\"";
+        EXPECT_EQ(web::normaliseUrl(input), expected) << "\"" << input << "\"";
 }
 
 TEST(RequestText, SetCookieLinesOfAHeaderBlock) {
@@ -28,7 +28,7 @@ TEST(RequestText, SetCookieLinesOfAHeaderBlock) {
         "Set-Cookie: eq=a=b\r\n"
         "X-Set-Cookie: x=1\r\n"  // holds the marker too: its first 12 characters are dropped all the same
         "Content-Length: 0\r\n\r\n";
-    const auto cookies = web::ResponseCookies(block);
+    const auto cookies = web::responseCookies(block);
     ASSERT_EQ(cookies.size(), 5u);
     EXPECT_EQ(cookies[0].name, "sid");
     EXPECT_EQ(cookies[0].data, "abc; path=/");
@@ -38,7 +38,7 @@ TEST(RequestText, SetCookieLinesOfAHeaderBlock) {
     EXPECT_EQ(cookies[3].name, "eq");
     EXPECT_EQ(cookies[3].data, "a=b");
     EXPECT_EQ(cookies[4].name, ": x");
-    EXPECT_TRUE(web::ResponseCookies("HTTP/1.1 200 OK\r\n\r\n").empty());
+    EXPECT_TRUE(web::responseCookies("HTTP/1.1 200 OK\r\n\r\n").empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "app/logging/logging.h"
 
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 // Info and debug lines are off unless switched on; warnings would print, and none are used.
 Q_LOGGING_CATEGORY(webLog, "tavoli.web", QtWarningMsg)

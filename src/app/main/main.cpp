@@ -14,7 +14,7 @@
 #include "app/shell/starting_window.h"
 #include "platform/desktop/rendering.h"
 #include "platform/single_instance/single_instance.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using app_main::ProgramStart;
 using shell::Quitting;
@@ -85,8 +85,8 @@ int main(int argc, char* argv[]) {
         // (fonts, translations, the settings file, the browsers, the program) is made once its
         // first frame is there, from the running loop.
         auto starting = std::make_unique<StartingWindow>();
-        QObject::connect(starting.get(), &StartingWindow::closedByUser, [] { Quitting::now(0); });
-        ProgramStart programStart(instance, line.requests);
+        QObject::connect(starting.get(), &StartingWindow::closedByUser, [&quitting] { quitting.now(0); });
+        ProgramStart programStart(instance, line.requests, quitting);
         auto makeProgram = [&programStart, &starting] {
             if (starting) programStart.makeProgram(std::move(starting));
         };

@@ -19,7 +19,6 @@
 #include "platform/fetch_loop/fetch_loop.h"
 #include "platform/qt_text/qt_text.h"
 #include "platform/single_instance/single_instance.h"
-#include "web/fetch_hooks.h"
 
 using qt_text::fromGbk;
 using shell::MessageBox;
@@ -63,8 +62,9 @@ void setUpTheDesktop() {
 
 }  // namespace
 
-ProgramStart::ProgramStart(single_instance::SingleInstance& instance, QList<cli::OpenRequest> requests)
-    : m_instance(instance), m_requests(std::move(requests)) {
+ProgramStart::ProgramStart(single_instance::SingleInstance& instance, QList<cli::OpenRequest> requests,
+                           shell::Quitting& quitting)
+    : m_instance(instance), m_quitting(quitting), m_requests(std::move(requests)) {
     // Until the program exists a well-formed message is kept, and its sender told it is taken.
     m_instance.setReceiver([this](const QByteArray& message) { return takeHandedOver(message); });
 }
@@ -88,13 +88,13 @@ bool ProgramStart::takeHandedOver(const QByteArray& message) {
 void ProgramStart::makeProgram(std::unique_ptr<StartingWindow> starting) {
     if (m_program) return;
     setUpTheDesktop();
-    fetch_loop::install();  // page downloads wait in the program's one event loop
+    // Page downloads wait in the program's one event loop, which holds what each keeps.
+    fetch_loop::install({.notice = showNoticeBox});
     logging::installLibraryLogHook();
-    web::setNoticeHook(showNoticeBox);
     skin::loadProgramResources();
 
     // The outside addresses, read once: the build's defaults, the settings file, the environment.
-    m_program = std::make_unique<Program>(config::readEndpoints());
+    m_program = std::make_unique<Program>(config::readEndpoints(), m_quitting);
     // What the command line and later starts ask waits in the session's queue until start-up
     // has finished.
     m_opener =

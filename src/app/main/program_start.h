@@ -18,6 +18,7 @@ class SingleInstance;
 namespace shell {
 class OpenController;
 class Program;
+class Quitting;
 class StartingWindow;
 }  // namespace shell
 
@@ -26,8 +27,10 @@ namespace app_main {
 class ProgramStart : public QObject {
     Q_OBJECT
 public:
-    // Takes the instance's hand-overs from now on; requests are the command line's own.
-    ProgramStart(single_instance::SingleInstance& instance, QList<cli::OpenRequest> requests);
+    // Takes the instance's hand-overs from now on; requests are the command line's own; the
+    // program it makes quits through quitting.
+    ProgramStart(single_instance::SingleInstance& instance, QList<cli::OpenRequest> requests,
+                 shell::Quitting& quitting);
     ~ProgramStart() override;
 
     // Makes the program and starts it in the starting window already on screen.
@@ -39,6 +42,7 @@ private:
     bool takeHandedOver(const QByteArray& message);
 
     single_instance::SingleInstance& m_instance;
+    shell::Quitting& m_quitting;
     const QList<cli::OpenRequest> m_requests;
     QList<QByteArray> m_handedOverEarly;  // taken before the program existed
     std::size_t m_earlyRequestCount = 0;

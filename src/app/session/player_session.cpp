@@ -54,12 +54,13 @@ constexpr int kModeSwitchHeightLess = 22;
 }  // namespace
 
 PlayerSession::PlayerSession(BrowserView& browsers, AddressView& address, HistoryStore& history,
-                             config::Endpoints endpoints, QObject* parent)
+                             config::Endpoints endpoints, std::function<bool()> quitting, QObject* parent)
     : QObject(parent),
       m_browsers(browsers),
       m_address(address),
       m_history(history),
-      m_endpoints(std::move(endpoints)) {}
+      m_endpoints(std::move(endpoints)),
+      m_quitting(std::move(quitting)) {}
 
 PlayerSession::~PlayerSession() = default;
 
@@ -100,11 +101,6 @@ void PlayerSession::close() {
 void PlayerSession::open() {
     m_open = true;
     runWaiting();
-}
-
-// Quitting aborts every fetch before anything else, so that is how the session knows.
-bool PlayerSession::quitting() {
-    return web::fetchesAborted();
 }
 
 QCoro::Task<> PlayerSession::runNow(PlayRequest request) {
@@ -152,7 +148,7 @@ void PlayerSession::recordUnplayed() {
         if (const auto entry = play::ApplyPlayRules(next.address).recorded)
             records.push_back({entry->name, entry->address});
     }
-    if (!records.empty()) m_history.AddHistoryRecords(records);
+    if (!records.empty()) m_history.addHistoryRecords(records);
 }
 
 QCoro::Task<> PlayerSession::runOne(PlayRequest request) {

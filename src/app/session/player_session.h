@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,12 @@ class BrowserView;
 class PlayerSession : public QObject {
     Q_OBJECT
 public:
-    // The session starts closed: what is asked before the program has started waits.
+    // The session starts closed: what is asked before the program has started waits. quitting
+    // tells whether the program has begun to quit (then nothing more starts, and a running
+    // request ends at its next wait); none: never.
     PlayerSession(BrowserView& browsers, AddressView& address, history::HistoryStore& history,
-                  config::Endpoints endpoints, QObject* parent = nullptr);
+                  config::Endpoints endpoints, std::function<bool()> quitting = {},
+                  QObject* parent = nullptr);
     ~PlayerSession() override;
 
     // The browsers' first pages, as the window is made: the cloud player page in the player
@@ -81,7 +85,7 @@ signals:
     void requestFinished();
 
 private:
-    static bool quitting();
+    bool quitting() const { return m_quitting && m_quitting(); }
     QCoro::Task<> runQueue();
     QCoro::Task<> runOne(PlayRequest request);
     QCoro::Task<> run(PlayRequest request);
@@ -97,6 +101,7 @@ private:
     AddressView& m_address;
     history::HistoryStore& m_history;
     const config::Endpoints m_endpoints;
+    const std::function<bool()> m_quitting;
     PlayerPage m_page{m_browsers};
     std::deque<PlayRequest> m_waiting;
     bool m_open = false;

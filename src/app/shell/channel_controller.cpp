@@ -36,7 +36,7 @@ const Channel kChannelPages[] = {
 
 }  // namespace
 
-const char* ChannelPagePath(const std::string& itemText) {
+const char* channelPagePath(const std::string& itemText) {
     for (const Channel& channel : kChannelPages)
         if (itemText == channel.itemText) return channel.path;
     return nullptr;
@@ -63,7 +63,7 @@ FilmListWindow* ChannelController::filmListWindow() const {
 }
 
 void ChannelController::chooseChannel(const QString& itemText) {
-    const char* path = ChannelPagePath(itemText.toStdString());
+    const char* path = channelPagePath(itemText.toStdString());
     if (!path) return;
     m_session.request(PlayRequest::showChannel(m_endpoints.makerSite + path));
 }

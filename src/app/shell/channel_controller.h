@@ -61,6 +61,6 @@ private:
 
 // The path on the maker's site of a channel item, compared byte for byte with the item
 // texts; nullptr when the text names no channel.
-const char* ChannelPagePath(const std::string& itemText);
+const char* channelPagePath(const std::string& itemText);
 
 }  // namespace shell

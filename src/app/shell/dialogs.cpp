@@ -1,9 +1,7 @@
 #include "app/shell/dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
-#include <QHash>
-#include <QPointer>
-#include <deque>
 
 #include "app/shell/window_wait.h"
 
@@ -11,48 +9,73 @@ namespace shell {
 
 namespace {
 
-struct Answers {
-    std::deque<QMessageBox::StandardButton> buttons;
-    std::optional<MessageBox::Content> lastBox;
-    std::deque<QString> fileNames;
-    std::optional<QString> lastFilter;
-};
-
-Answers& answers() {
-    static Answers queued;
-    return queued;
-}
-
-// The boxes and dialogs open now, by kind.
-QHash<QString, QPointer<QDialog>>& openWindows() {
-    static QHash<QString, QPointer<QDialog>> open;
-    return open;
-}
-
+// The box or dialog of that kind open now, found among the application's windows.
 QDialog* openWindow(const QString& objectName) {
-    QDialog* window = openWindows().value(objectName);
-    return window && window->isVisible() ? window : nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->objectName() == objectName && dialog->isVisible()) return dialog;
+    }
+    return nullptr;
 }
 
 // Shows the new window window-modal without a loop of its own; it goes once it has finished.
 void openAsTheOneOfItsKind(QDialog* window, const QString& objectName) {
     window->setObjectName(objectName);
     QObject::connect(window, &QDialog::finished, window, &QObject::deleteLater);
-    openWindows().insert(objectName, window);
     window->open();
 }
 
 }  // namespace
 
+DialogAnswers::DialogAnswers(QWidget* window) : QObject(window) {}
+
+DialogAnswers& DialogAnswers::of(QWidget* widget) {
+    if (DialogAnswers* found = find(widget)) return *found;
+    return *new DialogAnswers(widget->window());
+}
+
+DialogAnswers* DialogAnswers::find(QWidget* parent) {
+    if (!parent) return nullptr;
+    return parent->window()->findChild<DialogAnswers*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void DialogAnswers::setNextAnswer(QMessageBox::StandardButton button) {
+    m_buttons.push_back(button);
+}
+
+void DialogAnswers::setNextFileName(const QString& path) {
+    m_fileNames.push_back(path);
+}
+
+void DialogAnswers::reset() {
+    m_buttons.clear();
+    m_lastBox.reset();
+    m_fileNames.clear();
+    m_lastFilter.reset();
+}
+
+std::optional<QMessageBox::StandardButton> DialogAnswers::takeAnswer(const MessageBox::Content& content) {
+    if (m_buttons.empty()) return std::nullopt;
+    const QMessageBox::StandardButton button = m_buttons.front();
+    m_buttons.pop_front();
+    m_lastBox = content;
+    return button;
+}
+
+std::optional<QString> DialogAnswers::takeFileName(const QString& filter) {
+    if (m_fileNames.empty()) return std::nullopt;
+    const QString path = m_fileNames.front();
+    m_fileNames.pop_front();
+    m_lastFilter = filter;
+    return path;
+}
+
 QCoro::Task<QMessageBox::StandardButton> MessageBox::ask(QWidget* parent, Content content,
                                                          QString objectName) {
-    Answers& queued = answers();
-    if (!queued.buttons.empty()) {
-        const QMessageBox::StandardButton button = queued.buttons.front();
-        queued.buttons.pop_front();
-        queued.lastBox = content;
+    DialogAnswers* answers = DialogAnswers::find(parent);
+    if (const auto button = answers ? answers->takeAnswer(content) : std::nullopt) {
         co_await nextTurn();
-        co_return button;
+        co_return *button;
     }
     const QMessageBox::StandardButton whenGone =
         content.buttons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
@@ -71,27 +94,11 @@ QMessageBox* MessageBox::openBox(const QString& objectName) {
     return qobject_cast<QMessageBox*>(openWindow(objectName));
 }
 
-void MessageBox::setNextAnswer(QMessageBox::StandardButton button) {
-    answers().buttons.push_back(button);
-}
-
-std::optional<MessageBox::Content> MessageBox::lastAnswered() {
-    return answers().lastBox;
-}
-
-void MessageBox::reset() {
-    answers().buttons.clear();
-    answers().lastBox.reset();
-}
-
 QCoro::Task<QString> FileDialog::chooseFile(QWidget* parent, QString filter, QString objectName) {
-    Answers& queued = answers();
-    if (!queued.fileNames.empty()) {
-        const QString path = queued.fileNames.front();
-        queued.fileNames.pop_front();
-        queued.lastFilter = filter;
+    DialogAnswers* answers = DialogAnswers::find(parent);
+    if (const auto path = answers ? answers->takeFileName(filter) : std::nullopt) {
         co_await nextTurn();
-        co_return path;
+        co_return *path;
     }
     QFileDialog* dialog = qobject_cast<QFileDialog*>(openWindow(objectName));
     if (dialog) {
@@ -114,19 +121,6 @@ QCoro::Task<QString> FileDialog::chooseFile(QWidget* parent, QString filter, QSt
 
 QFileDialog* FileDialog::openDialog(const QString& objectName) {
     return qobject_cast<QFileDialog*>(openWindow(objectName));
-}
-
-void FileDialog::setNextFileName(const QString& path) {
-    answers().fileNames.push_back(path);
-}
-
-std::optional<QString> FileDialog::lastFilter() {
-    return answers().lastFilter;
-}
-
-void FileDialog::reset() {
-    answers().fileNames.clear();
-    answers().lastFilter.reset();
 }
 
 }  // namespace shell

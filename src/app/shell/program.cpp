@@ -20,13 +20,13 @@
 #include "platform/qt_text/qt_text.h"
 #include "web/page_fetch.h"
 
-using history::DefaultHistoryPath;
+using history::defaultHistoryPath;
 using qt_text::fromGbk;
 using session::PlayerSession;
 using session::PlayRequest;
 using skin::applySkin;
-using update::FindNewerVersion;
-using update::UpdateQuestionText;
+using update::findNewerVersion;
+using update::updateQuestionText;
 
 namespace shell {
 
@@ -34,14 +34,25 @@ std::unique_ptr<ProgramWindow> makeMainWindow() {
     return std::make_unique<MainWindow>();
 }
 
+Program::Program(config::Endpoints endpoints, Quitting& quitting,
+                 std::unique_ptr<clipboard::ClipboardSource> clipboard, const WindowMaker& makeWindow)
+    : Program(std::move(endpoints), nullptr, &quitting, std::move(clipboard), makeWindow) {}
+
 Program::Program(config::Endpoints endpoints, std::unique_ptr<clipboard::ClipboardSource> clipboard,
                  const WindowMaker& makeWindow)
-    : m_endpoints(std::move(endpoints)) {
+    : Program(std::move(endpoints), std::make_unique<Quitting>(), nullptr, std::move(clipboard), makeWindow) {}
+
+Program::Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Quitting* given,
+                 std::unique_ptr<clipboard::ClipboardSource> clipboard, const WindowMaker& makeWindow)
+    : m_ownQuitting(std::move(own)),
+      m_quitting(given ? *given : *m_ownQuitting),
+      m_endpoints(std::move(endpoints)) {
     m_window = makeWindow();
     ProgramWindow& w = *m_window;
-    m_placement = std::make_unique<WindowPlacement>(w);
-    m_tray = std::make_unique<TrayIcon>(w, w, *m_placement, m_endpoints);
-    m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
+    m_placement = std::make_unique<WindowPlacement>(w, m_quitting);
+    m_tray = std::make_unique<TrayIcon>(w, w, *m_placement, m_endpoints, m_quitting);
+    m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints,
+                                                [this] { return m_quitting.underway(); });
     m_play = std::make_unique<PlayController>(w, w, w, *m_session, m_history, std::move(clipboard));
     m_torrents = std::make_unique<TorrentController>(w, w, w, *m_session);
     m_channels = std::make_unique<ChannelController>(w, w, *m_session, m_endpoints,
@@ -85,7 +96,7 @@ QCoro::Task<> Program::runStartUp() {
     co_await runStartUpSteps();
     if (!alive) co_return;
     endStartUpSteps();
-    if (!Quitting::underway()) m_session->open();
+    if (!m_quitting.underway()) m_session->open();
 }
 
 void Program::start() {
@@ -101,16 +112,16 @@ void Program::start(std::unique_ptr<StartingWindow> starting) {
 QCoro::Task<> Program::runStart(std::unique_ptr<StartingWindow> starting) {
     const auto alive = m_lifeline.watch();
     m_starting = std::move(starting);
-    connect(m_starting.get(), &StartingWindow::closedByUser, this, [] { Quitting::now(0); });
+    connect(m_starting.get(), &StartingWindow::closedByUser, this, [this] { m_quitting.now(0); });
     co_await runStartUpSteps();
     if (!alive) co_return;
     endStartUpSteps();
     // The main window shows before the starting window goes, so the program always has one;
     // what waited plays once the window manager has given the window its maximised size.
-    if (Quitting::underway()) co_return;
+    if (m_quitting.underway()) co_return;
     m_placement->openMaximised();
     co_await m_placement->untilLaidOut();
-    if (!alive || Quitting::underway()) co_return;
+    if (!alive || m_quitting.underway()) co_return;
     m_starting->finish();
     m_starting.reset();
     m_session->open();
@@ -134,8 +145,8 @@ QCoro::Task<> Program::runStartUpSteps() {
     applySkin(m_window.get());         // 6
     co_await runUpdateCheck();         // 7
     // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
-    if (!alive || Quitting::underway()) co_return;
-    m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
+    if (!alive || m_quitting.underway()) co_return;
+    m_history.open(defaultHistoryPath(config::userDataFolder()));  // 8
     co_await m_session->runNow(PlayRequest::startPageCheck());     // 9
 }
 
@@ -158,14 +169,14 @@ QCoro::Task<> Program::runUpdateCheck() {
     const auto alive = m_lifeline.watch();
     const std::string page = co_await web::FetchPageText(m_endpoints.makerSite + "/bb1.html");
     if (!alive) co_return;
-    const auto version = FindNewerVersion(page);
+    const auto version = findNewerVersion(page);
     if (!version) co_return;
     const MessageBox::Content question{QMessageBox::NoIcon, QStringLiteral("升级吗"),
-                                       fromGbk(UpdateQuestionText(*version)),
+                                       fromGbk(updateQuestionText(*version)),
                                        QMessageBox::Ok | QMessageBox::Cancel};
     const QMessageBox::StandardButton answer =
         co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));
-    if (!alive || Quitting::underway()) co_return;
+    if (!alive || m_quitting.underway()) co_return;
     if (answer == QMessageBox::Ok)
         co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }

@@ -22,6 +22,7 @@ namespace shell {
 class ChannelController;
 class PlayController;
 class ProgramWindow;
+class Quitting;
 class StartingWindow;
 class TorrentController;
 class TrayIcon;
@@ -35,7 +36,11 @@ std::unique_ptr<ProgramWindow> makeMainWindow();
 class Program : public QObject {
     Q_OBJECT
 public:
+    // quitting is the run's (main() owns it); a program made without one has its own (tests).
     // clipboard: the clipboard the clipboard watch and 地址 read.
+    Program(config::Endpoints endpoints, Quitting& quitting,
+            std::unique_ptr<clipboard::ClipboardSource> clipboard = clipboard::makeClipboardSource(),
+            const WindowMaker& makeWindow = makeMainWindow);
     explicit Program(config::Endpoints endpoints,
                      std::unique_ptr<clipboard::ClipboardSource> clipboard = clipboard::makeClipboardSource(),
                      const WindowMaker& makeWindow = makeMainWindow);
@@ -83,6 +88,11 @@ private:
     QCoro::Task<> runUpdateCheck();
     void reportReadyIfDone();
 
+    Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Quitting* given,
+            std::unique_ptr<clipboard::ClipboardSource> clipboard, const WindowMaker& makeWindow);
+
+    std::unique_ptr<Quitting> m_ownQuitting;
+    Quitting& m_quitting;
     const config::Endpoints m_endpoints;
     history::HistoryStore m_history;  // "bflb.edb", open for the whole run
     std::unique_ptr<ProgramWindow> m_window;

@@ -7,9 +7,9 @@
 
 namespace shell {
 
-Quitting::Quitting(QObject* parent) : QObject(parent), m_signals(&web::abortAllFetches) {
+Quitting::Quitting(QObject* parent) : QObject(parent) {
     QCoreApplication::instance()->installEventFilter(this);
-    connect(&m_signals, &quit_signals::QuitSignals::received, this, [] { now(0); });
+    connect(&m_signals, &quit_signals::QuitSignals::received, this, [this] { now(0); });
 }
 
 Quitting::~Quitting() {
@@ -17,17 +17,19 @@ Quitting::~Quitting() {
 }
 
 void Quitting::now(int exitCode) {
-    web::abortAllFetches();
+    begin();
     QCoreApplication::exit(exitCode);
 }
 
-bool Quitting::underway() {
-    return web::fetchesAborted();
+void Quitting::begin() {
+    // The fetches are aborted whenever asked: a test may have let them run again meanwhile.
+    web::abortAllFetches();
+    m_underway = true;
 }
 
 bool Quitting::eventFilter(QObject* watched, QEvent* event) {
     // The Quit event comes before the event loops are left; a fetch must not outlast it.
-    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) web::abortAllFetches();
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) begin();
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Quitting ends every page still loading, whatever asked for it: the last window closed (the
-// application's Quit event), SIGTERM or SIGINT, or "关闭软件". Every waiting fetch then answers
-// at once, and the handlers suspended on one end without starting anything new.
+// The program's quitting: whatever asks for it (the last window closed, i.e. the application's
+// Quit event; SIGTERM or SIGINT; "关闭软件"; the starting window's close box), every page still
+// loading ends, every waiting fetch answers at once, and the handlers suspended on one end
+// without starting anything new. main() owns the one of the run and hands it to the program.
 #include <QObject>
 
 #include "platform/quit_signals/quit_signals.h"
@@ -16,16 +17,19 @@ public:
     ~Quitting() override;
 
     // Aborts every fetch and leaves every event loop, the main one included.
-    static void now(int exitCode = 0);
-    // True once the program has begun to quit: what is still on the stack ends without
-    // starting anything new.
-    static bool underway();
+    void now(int exitCode = 0);
+    // True once the program has begun to quit, or a quit signal has arrived and is about to
+    // begin it: what is still on the stack ends without starting anything new.
+    bool underway() const { return m_underway || m_signals.arrived(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void begin();
+
     quit_signals::QuitSignals m_signals;
+    bool m_underway = false;
 };
 
 }  // namespace shell

@@ -15,7 +15,7 @@ using session::PlayerSession;
 using session::PlaylistView;
 using session::PlayRequest;
 using session::WindowView;
-using torrent::ReadTorrentFile;
+using torrent::readTorrentFile;
 
 namespace shell {
 
@@ -89,7 +89,7 @@ void TorrentController::playFile(int fileIndex) {
 }
 
 bool TorrentController::importFile(const QString& path) {
-    m_torrent = ReadTorrentFile(QFile::encodeName(path).toStdString());
+    m_torrent = readTorrentFile(QFile::encodeName(path).toStdString());
     if (!m_torrent.infoHash.empty()) return true;
     // Shown without waiting for it: the request that imported the file ends here.
     MessageBox::ask(m_window.dialogParent(),

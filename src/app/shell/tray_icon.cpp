@@ -16,8 +16,12 @@
 namespace shell {
 
 TrayIcon::TrayIcon(QWidget& window, session::WindowView& roles, WindowPlacement& placement,
-                   config::Endpoints endpoints)
-    : m_window(window), m_roles(roles), m_placement(placement), m_endpoints(std::move(endpoints)) {
+                   config::Endpoints endpoints, Quitting& quitting)
+    : m_window(window),
+      m_roles(roles),
+      m_placement(placement),
+      m_endpoints(std::move(endpoints)),
+      m_quitting(quitting) {
     m_menu = new QMenu(&m_window);
     m_menu->setObjectName(QStringLiteral("菜单"));
     // The two boxes wait for start-up (setStarting); 关闭软件 works from the moment the icon shows.
@@ -78,7 +82,7 @@ void TrayIcon::trayEvent(int kind) {
 
 void TrayIcon::closeProgram() {
     m_icon->hide();
-    Quitting::now(0);
+    m_quitting.now(0);
 }
 
 }  // namespace shell

@@ -18,6 +18,7 @@ class WindowView;
 
 namespace shell {
 
+class Quitting;
 class WindowPlacement;
 
 class TrayIcon : public QObject {
@@ -26,7 +27,7 @@ public:
     // window: the main window, which the icon hides and shows, pins through its role and puts
     // back in place through placement.
     TrayIcon(QWidget& window, session::WindowView& roles, WindowPlacement& placement,
-             config::Endpoints endpoints);
+             config::Endpoints endpoints, Quitting& quitting);
     ~TrayIcon() override;
 
     // A start-up step: the icon shows.
@@ -51,6 +52,7 @@ private:
     session::WindowView& m_roles;
     WindowPlacement& m_placement;
     const config::Endpoints m_endpoints;
+    Quitting& m_quitting;
     QMenu* m_menu;                  // a child of the window, so that it wears the window's skin
     QList<QAction*> m_infoActions;  // 关于软件, 使用说明
     QSystemTrayIcon* m_icon;

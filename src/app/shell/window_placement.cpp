@@ -14,7 +14,8 @@
 
 namespace shell {
 
-WindowPlacement::WindowPlacement(QWidget& window) : m_window(window) {
+WindowPlacement::WindowPlacement(QWidget& window, const Quitting& quitting)
+    : m_window(window), m_quitting(quitting) {
     m_window.installEventFilter(this);
 }
 
@@ -53,7 +54,7 @@ QCoro::Task<> WindowPlacement::untilLaidOut(int limitMs) {
     steady.start();
     QRect last = m_window.frameGeometry();
     bool wasExposed = false;
-    while (!until.hasExpired() && !Quitting::underway()) {
+    while (!until.hasExpired() && !m_quitting.underway()) {
         const bool exposed = m_window.windowHandle() && m_window.windowHandle()->isExposed();
         if (m_window.frameGeometry() != last || exposed != wasExposed) {
             last = m_window.frameGeometry();

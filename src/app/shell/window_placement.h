@@ -12,9 +12,12 @@ class QWidget;
 
 namespace shell {
 
+class Quitting;
+
 class WindowPlacement : public QObject {
 public:
-    explicit WindowPlacement(QWidget& window);
+    // quitting ends a wait for the window manager.
+    WindowPlacement(QWidget& window, const Quitting& quitting);
 
     // Start-up has finished: the window opens maximised.
     void openMaximised();
@@ -32,6 +35,7 @@ private:
     void beginNormalOuterSize();
 
     QWidget& m_window;
+    const Quitting& m_quitting;
     bool m_normalOuterStarted = false;
     web::Lifeline m_lifeline;
 };

@@ -1,10 +1,9 @@
 #include "app/update/update_check.h"
 
 #include <charconv>
+#include <vector>
 
 #include "page/regex/regex_object.h"
-
-using regex::RegexObject;
 
 namespace update {
 
@@ -55,20 +54,19 @@ double leadingDecimal(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> FindNewerVersion(const std::string& updatePageText) {
-    RegexObject regex;
-    regex.execute(kVersionPattern, updatePageText);
-    const std::string version = regex.subMatch(1, 1);
+std::optional<std::string> findNewerVersion(const std::string& updatePageText) {
+    const std::vector<std::string> match = regex::firstMatch(kVersionPattern, updatePageText);
+    const std::string version = match.size() > 1 ? match[1] : std::string();
     const float number = static_cast<float>(leadingDecimal(version));
     if (number > kLocalVersion) return version;
     return std::nullopt;
 }
 
-std::string UpdateQuestionText(const std::string& versionText) {
+std::string updateQuestionText(const std::string& versionText) {
     return kQuestionStart + versionText + kQuestionEnd;
 }
 
-std::string UpdateQuestionTitle() {
+std::string updateQuestionTitle() {
     return kQuestionTitle;
 }
 

@@ -28,7 +28,7 @@ using listing::CatalogueController;
 using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
-using listing::CategoryTable;
+using listing::categoryTable;
 using listing::FilmRecord;
 using pick_list::PickList;
 using qt_text::fromGbk;
@@ -82,7 +82,7 @@ FilmListWindow::FilmListWindow(CatalogueState& state, RegexObject& listingRegex,
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!m_closed) runListing(m_controller->ShowStartListing());
+            if (!m_closed) runListing(m_controller->showStartListing());
         },
         Qt::QueuedConnection);
 }
@@ -104,7 +104,7 @@ void FilmListWindow::createUnits() {
     group->setGeometry(8, 8, 200, 484);
     const QFont font = categoryFont();
     int y = 22;
-    for (const CategoryEntry& entry : CategoryTable()) {
+    for (const CategoryEntry& entry : categoryTable()) {
         auto* label = new CategoryLabel(fromGbk(entry.label), group);
         label->setObjectName(fromGbk(entry.label));
         label->setFont(font);
@@ -194,15 +194,15 @@ void FilmListWindow::createUnits() {
 
 void FilmListWindow::connectUnits() {
     CatalogueController* controller = m_controller.get();
-    for (const CategoryEntry& entry : CategoryTable()) {
+    for (const CategoryEntry& entry : categoryTable()) {
         auto* label = findChild<CategoryLabel*>(fromGbk(entry.label));
         connect(label, &CategoryLabel::pressed, this,
                 [this, controller, entry] { runListing(controller->SelectCategory(entry)); });
     }
     connect(m_previous, &QPushButton::clicked, this,
-            [this, controller] { runListing(controller->PreviousPage()); });
-    connect(m_next, &QPushButton::clicked, this, [this, controller] { runListing(controller->NextPage()); });
-    connect(m_jump, &QPushButton::clicked, this, [this, controller] { runListing(controller->Jump()); });
+            [this, controller] { runListing(controller->previousPage()); });
+    connect(m_next, &QPushButton::clicked, this, [this, controller] { runListing(controller->nextPage()); });
+    connect(m_jump, &QPushButton::clicked, this, [this, controller] { runListing(controller->jump()); });
     connect(m_search, &QPushButton::clicked, this,
             [this, controller] { runListing(controller->StartSearch()); });
     connect(m_keyword, &QLineEdit::returnPressed, this,
@@ -229,7 +229,7 @@ QCoro::Task<> FilmListWindow::runListing(listing::PageRequest request) {
         if (!alive) co_return;
         endLoading();
         if (m_closed) co_return;
-        request = m_controller->ListingPageArrived(request.ticket, page);
+        request = m_controller->listingPageArrived(request.ticket, page);
     }
 }
 
@@ -237,7 +237,7 @@ void FilmListWindow::filmPicked() {
     // The addresses shown belong to the film selected: the old ones go at once, and the new
     // film's page is fetched once the selection rests.
     m_filmFetch.abort();
-    m_controller->ForgetFilm();
+    m_controller->forgetFilm();
     m_pickSettle.start();
 }
 
@@ -246,7 +246,7 @@ void FilmListWindow::fetchPickedFilm() {
     if (!item || m_closed) return;
     // The film's page address travels with its row.
     const QByteArray address = item->data(0, kFilmAddressRole).toByteArray();
-    runFilmPick(m_controller->PickFilm(address.toStdString()));
+    runFilmPick(m_controller->pickFilm(address.toStdString()));
 }
 
 QCoro::Task<> FilmListWindow::runFilmPick(listing::PageRequest request) {
@@ -258,7 +258,7 @@ QCoro::Task<> FilmListWindow::runFilmPick(listing::PageRequest request) {
     if (!alive) co_return;
     endLoading();
     if (m_closed) co_return;
-    m_controller->FilmPageArrived(request.ticket, page);
+    m_controller->filmPageArrived(request.ticket, page);
 }
 
 void FilmListWindow::startSearchTool() {

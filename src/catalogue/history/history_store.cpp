@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
 using record_file::RecordFile;
 using record_file::RecordLayout;
@@ -34,30 +34,30 @@ std::string programText(const std::string& utf8) {
 
 }  // namespace
 
-bool IsInstalledProgramDirectory(const std::string& programDirectory) {
+bool isInstalledProgramDirectory(const std::string& programDirectory) {
     std::string dir = std::filesystem::path(programDirectory).lexically_normal().string();
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return std::filesystem::path(dir).filename() == "bin";
 }
 
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+std::string historyPathFor(const std::string& programDirectory, const std::string& userDataFolder,
                            bool programDirectoryWritable) {
     // An installed program never writes beside itself: root may write into /usr/bin, and a
     // package's files must stay the package's. A portable copy unpacked where its user cannot
     // write keeps the history where an installed one does.
-    if (!IsInstalledProgramDirectory(programDirectory) && programDirectoryWritable)
+    if (!isInstalledProgramDirectory(programDirectory) && programDirectoryWritable)
         return (std::filesystem::path(programDirectory.empty() ? "." : programDirectory) / kHistoryFileName)
             .string();
     if (userDataFolder.empty()) return {};
     return (std::filesystem::path(userDataFolder) / kHistoryFileName).string();
 }
 
-std::string DefaultHistoryPath(const std::string& userDataFolder) {
+std::string defaultHistoryPath(const std::string& userDataFolder) {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     const std::string directory = error ? std::string(".") : exe.parent_path().string();
     const std::string path =
-        HistoryPathFor(directory, userDataFolder, ::access(directory.c_str(), W_OK) == 0);
+        historyPathFor(directory, userDataFolder, ::access(directory.c_str(), W_OK) == 0);
     if (!path.empty()) std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     return path;
 }
@@ -72,15 +72,15 @@ bool HistoryStore::open(const std::string& path) {
 }
 
 void HistoryStore::AddHistoryRecord(const std::string& name, const std::string& address) {
-    if (!m_file.append({web::GbkToUtf8(name), web::GbkToUtf8(address)}))
+    if (!m_file.append({web::gbkToUtf8(name), web::gbkToUtf8(address)}))
         web::logLine(web::LogArea::history, m_file.path() + ": record not written");
 }
 
-void HistoryStore::AddHistoryRecords(const std::vector<HistoryRecord>& records) {
+void HistoryStore::addHistoryRecords(const std::vector<HistoryRecord>& records) {
     std::vector<std::vector<std::string>> stored;
     stored.reserve(records.size());
     for (const HistoryRecord& record : records)
-        stored.push_back({web::GbkToUtf8(record.name), web::GbkToUtf8(record.address)});
+        stored.push_back({web::gbkToUtf8(record.name), web::gbkToUtf8(record.address)});
     if (!m_file.appendAll(stored))
         web::logLine(web::LogArea::history,
                      m_file.path() + ": " + std::to_string(records.size()) + " records not written");
@@ -109,7 +109,7 @@ std::vector<HistoryRecord> HistoryStore::readAll(bool asProgramText) {
 }
 
 bool HistoryStore::deleteFirstNamed(const std::string& name) {
-    return deleteFirstStoredNamed(web::GbkToUtf8(name));
+    return deleteFirstStoredNamed(web::gbkToUtf8(name));
 }
 
 bool HistoryStore::deleteFirstStoredNamed(const std::string& storedName) {

@@ -20,17 +20,17 @@ struct HistoryRecord {
 // Whether the program in programDirectory is an installed one: it sits in a "bin" folder
 // (/usr/bin, /usr/local/bin, ~/.local/bin, <prefix>/bin). The build and a portable folder
 // the program was unpacked into are never one.
-bool IsInstalledProgramDirectory(const std::string& programDirectory);
+bool isInstalledProgramDirectory(const std::string& programDirectory);
 
 // Where the history lives: "bflb.edb" in the program's folder when it runs from its build or
 // portable folder and may write there, and in userDataFolder (config::userDataFolder())
 // otherwise: always when it is installed, whoever runs it and whatever they may write; ""
 // without a data folder then, and the history lasts for the run only.
-std::string HistoryPathFor(const std::string& programDirectory, const std::string& userDataFolder,
+std::string historyPathFor(const std::string& programDirectory, const std::string& userDataFolder,
                            bool programDirectoryWritable);
 // The same for the running executable; userDataFolder is the program's configured one
 // (config::userDataFolder()), passed down so the store reads no environment. The folder is created.
-std::string DefaultHistoryPath(const std::string& userDataFolder);
+std::string defaultHistoryPath(const std::string& userDataFolder);
 
 class HistoryStore {
 public:
@@ -50,7 +50,7 @@ public:
     void AddHistoryRecord(const std::string& name, const std::string& address);
     // Appends the records in one transaction: one sync for all of them, so recording many
     // at once (the plays still waiting at quit) costs about as much as recording one.
-    void AddHistoryRecords(const std::vector<HistoryRecord>& records);
+    void addHistoryRecords(const std::vector<HistoryRecord>& records);
 
     // Every record, oldest first, read through the record file one record at a time.
     std::vector<HistoryRecord> records();

@@ -9,7 +9,7 @@
 #include "platform/qt_text/qt_text.h"
 #include "platform/screen_placement/screen_placement.h"
 
-using history::DefaultHistoryPath;
+using history::defaultHistoryPath;
 using history::HistoryRecord;
 using history::HistoryStore;
 using pick_list::PickList;
@@ -79,7 +79,7 @@ HistoryWindow::HistoryWindow(HistoryStore& store, std::function<void(const std::
 
     // The window reads the store afresh each time it is created. The program opens the store
     // before any window; a store nobody opened (a window on its own) is the one beside the program.
-    m_store.open(m_store.path().empty() ? DefaultHistoryPath(std::string()) : m_store.path());
+    m_store.open(m_store.path().empty() ? defaultHistoryPath(std::string()) : m_store.path());
     fillList();
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     screen_placement::keepWithinScreen(this);

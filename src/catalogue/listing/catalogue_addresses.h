@@ -5,13 +5,13 @@
 // trailing slash) the caller was configured with.
 namespace listing {
 
-std::string StartListingAddress(const std::string& base);
+std::string startListingAddress(const std::string& base);
 // Page 1 has no page suffix; later pages are "<id>_<page>.html".
-std::string CategoryPageAddress(const std::string& base, int id, int page);
+std::string categoryPageAddress(const std::string& base, int id, int page);
 // The first request of a search carries no page number.
-std::string FirstSearchAddress(const std::string& base, const std::string& escapedKeyword);
-std::string SearchPageAddress(const std::string& base, int page, const std::string& escapedKeyword);
+std::string firstSearchAddress(const std::string& base, const std::string& escapedKeyword);
+std::string searchPageAddress(const std::string& base, int page, const std::string& escapedKeyword);
 // The base followed by a path the listing linked to.
-std::string SiteAddress(const std::string& base, const std::string& path);
+std::string siteAddress(const std::string& base, const std::string& path);
 
 }  // namespace listing

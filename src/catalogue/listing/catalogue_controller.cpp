@@ -8,8 +8,8 @@
 #include "catalogue/listing/catalogue_view.h"
 #include "catalogue/listing/listing_parser.h"
 #include "catalogue/listing/page_number.h"
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
 namespace listing {
 
@@ -22,8 +22,8 @@ PageRequest CatalogueController::ask(Awaiting what, std::string url) {
     return {++m_listingTicket, std::move(url)};
 }
 
-PageRequest CatalogueController::ShowStartListing() {
-    return ask(Awaiting::startListing, StartListingAddress(m_state.catalogueBase));
+PageRequest CatalogueController::showStartListing() {
+    return ask(Awaiting::startListing, startListingAddress(m_state.catalogueBase));
 }
 
 PageRequest CatalogueController::SelectCategory(const CategoryEntry& entry) {
@@ -31,19 +31,19 @@ PageRequest CatalogueController::SelectCategory(const CategoryEntry& entry) {
     m_films.clear();
     m_state.currentPage = 1;
     m_category = entry.id;
-    return ask(Awaiting::category, CategoryPageAddress(m_state.catalogueBase, entry.id, 1));
+    return ask(Awaiting::category, categoryPageAddress(m_state.catalogueBase, entry.id, 1));
 }
 
-PageRequest CatalogueController::PreviousPage() {
-    return changePage(StepPage(m_state.currentPage, -1));
+PageRequest CatalogueController::previousPage() {
+    return changePage(stepPage(m_state.currentPage, -1));
 }
 
-PageRequest CatalogueController::NextPage() {
-    return changePage(StepPage(m_state.currentPage, +1));
+PageRequest CatalogueController::nextPage() {
+    return changePage(stepPage(m_state.currentPage, +1));
 }
 
-PageRequest CatalogueController::Jump() {
-    return changePage(PageNumberFromText(m_view.pageNumberText()));
+PageRequest CatalogueController::jump() {
+    return changePage(pageNumberFromText(m_view.pageNumberText()));
 }
 
 PageRequest CatalogueController::changePage(int page) {
@@ -64,7 +64,7 @@ PageRequest CatalogueController::loadCurrentPage() {
             return {};
         }
         m_view.setPreviousEnabled(page > 1);
-        return ask(Awaiting::categoryPage, CategoryPageAddress(m_state.catalogueBase, m_category, page));
+        return ask(Awaiting::categoryPage, categoryPageAddress(m_state.catalogueBase, m_category, page));
     }
     if (page < 1) {
         m_awaiting = Awaiting::nothing;
@@ -73,7 +73,7 @@ PageRequest CatalogueController::loadCurrentPage() {
         return {};
     }
     m_view.setPreviousEnabled(page > 1);
-    return ask(Awaiting::searchPage, SearchPageAddress(m_state.catalogueBase, page, m_state.searchKeyword));
+    return ask(Awaiting::searchPage, searchPageAddress(m_state.catalogueBase, page, m_state.searchKeyword));
 }
 
 PageRequest CatalogueController::StartSearch() {
@@ -81,10 +81,10 @@ PageRequest CatalogueController::StartSearch() {
     m_films.clear();
     m_category = 0;  // a search listing belongs to no category
     m_state.searchKeyword = web::UrlEscapeGbk(m_view.searchText(), false);
-    return ask(Awaiting::firstSearch, FirstSearchAddress(m_state.catalogueBase, m_state.searchKeyword));
+    return ask(Awaiting::firstSearch, firstSearchAddress(m_state.catalogueBase, m_state.searchKeyword));
 }
 
-PageRequest CatalogueController::ListingPageArrived(int ticket, const std::string& page) {
+PageRequest CatalogueController::listingPageArrived(int ticket, const std::string& page) {
     if (ticket != m_listingTicket || m_awaiting == Awaiting::nothing) return {};
     const Awaiting what = std::exchange(m_awaiting, Awaiting::nothing);
     switch (what) {
@@ -95,7 +95,7 @@ PageRequest CatalogueController::ListingPageArrived(int ticket, const std::strin
             return {};
         case Awaiting::category:
             m_state.listingText = page;
-            m_view.setPageCount(ReadPageCount(m_listingRegex, page));
+            m_view.setPageCount(readPageCount(m_listingRegex, page));
             fillCategoryListing();
             return {};
         case Awaiting::searchPage:
@@ -106,10 +106,10 @@ PageRequest CatalogueController::ListingPageArrived(int ticket, const std::strin
             // The first answer tells the mode and the number of pages; its films come again as
             // page 1.
             const std::vector<FilmRecord> found =
-                ParseSearchListing(m_state.catalogueBase, m_listingRegex, page);
+                parseSearchListing(m_state.catalogueBase, m_listingRegex, page);
             m_mode = found.empty() ? std::string() : found.front().remark;
             m_view.setModeField(m_mode);
-            m_view.setPageCount(ReadPageCount(m_listingRegex, page));
+            m_view.setPageCount(readPageCount(m_listingRegex, page));
             m_state.currentPage = 1;
             // A search that found nothing holds an empty listing: showing the listing from before
             // the search, as paging back into it would, looks like search results.
@@ -123,37 +123,37 @@ PageRequest CatalogueController::ListingPageArrived(int ticket, const std::strin
 }
 
 void CatalogueController::fillCategoryListing() {
-    m_films = ParseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
+    m_films = parseCategoryListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
     web::logLine(web::LogArea::catalogue, "category page " + std::to_string(m_state.currentPage) + ": " +
                                               std::to_string(m_films.size()) + " films");
     m_view.showFilms(m_films);
     // Paging goes on in the category of the first film listed.
     m_mode = m_films.empty() ? std::string() : m_films.front().remark;
-    m_category = FindCategoryId(m_films.empty() ? std::string() : m_films.front().type);
+    m_category = findCategoryId(m_films.empty() ? std::string() : m_films.front().type);
     m_view.setModeField(m_mode);
 }
 
 void CatalogueController::fillSearchListing() {
-    m_films = ParseSearchListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
+    m_films = parseSearchListing(m_state.catalogueBase, m_listingRegex, m_state.listingText);
     web::logLine(web::LogArea::catalogue, "search page: " + std::to_string(m_films.size()) + " films");
     m_view.showFilms(m_films);
 }
 
-PageRequest CatalogueController::PickFilm(const std::string& filmPageAddress) {
+PageRequest CatalogueController::pickFilm(const std::string& filmPageAddress) {
     m_view.clearAddresses();
     return {++m_filmTicket, filmPageAddress};
 }
 
-void CatalogueController::ForgetFilm() {
+void CatalogueController::forgetFilm() {
     m_view.clearAddresses();
     ++m_filmTicket;
 }
 
-void CatalogueController::FilmPageArrived(int ticket, const std::string& page) {
+void CatalogueController::filmPageArrived(int ticket, const std::string& page) {
     if (ticket != m_filmTicket) return;
     ++m_filmTicket;  // one answer per pick
     m_state.filmPageText = page;
-    const std::vector<std::string> addresses = ReadFilmAddresses(m_filmPageRegex, page);
+    const std::vector<std::string> addresses = readFilmAddresses(m_filmPageRegex, page);
     web::logLine(web::LogArea::catalogue,
                  "film page: " + std::to_string(addresses.size()) + " play addresses");
     m_view.showAddresses(addresses);

@@ -37,21 +37,21 @@ public:
     CatalogueController& operator=(const CatalogueController&) = delete;
 
     // The start listing of a new opening; the page counter keeps its value.
-    PageRequest ShowStartListing();
+    PageRequest showStartListing();
     PageRequest SelectCategory(const CategoryEntry& entry);
-    PageRequest PreviousPage();
-    PageRequest NextPage();
-    PageRequest Jump();
+    PageRequest previousPage();
+    PageRequest nextPage();
+    PageRequest jump();
     PageRequest StartSearch();
     // The page fetched for a listing ticket ("" when it failed); gives the next page the request
     // needs, if any.
-    PageRequest ListingPageArrived(int ticket, const std::string& page);
+    PageRequest listingPageArrived(int ticket, const std::string& page);
 
     // The film whose row holds this page address: its play addresses are listed once it arrives.
-    PageRequest PickFilm(const std::string& filmPageAddress);
+    PageRequest pickFilm(const std::string& filmPageAddress);
     // The selection left the film: its addresses go, and an answer still on its way is ignored.
-    void ForgetFilm();
-    void FilmPageArrived(int ticket, const std::string& page);
+    void forgetFilm();
+    void filmPageArrived(int ticket, const std::string& page);
 
     const std::vector<FilmRecord>& films() const { return m_films; }
 

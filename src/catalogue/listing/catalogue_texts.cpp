@@ -23,7 +23,7 @@ std::string spaces(int count) {
 
 }  // namespace
 
-const std::string& CategoryPattern() {
+const std::string& categoryPattern() {
     static const std::string pattern = joinLines(
         {
             " <a href=\"(.*?)\" class=\"i\"><img src=\"(.*?) alt=\"(.*?)\" /><(.*?)</em></a>",
@@ -38,7 +38,7 @@ const std::string& CategoryPattern() {
     return pattern;
 }
 
-const std::string& SearchPattern() {
+const std::string& searchPattern() {
     static const std::string pattern = joinLines(
         {
             "<a href=\"(.*?)\" class=\"i\"><img src=\"(.*?)\" alt=\"(.*?)\" /><em class=(.*?)",
@@ -55,17 +55,17 @@ const std::string& SearchPattern() {
     return pattern;
 }
 
-const std::string& PagerPattern() {
+const std::string& pagerPattern() {
     static const std::string pattern = web::Utf8ToGbk("页次:1/(.*?)页");
     return pattern;
 }
 
-const std::string& FilmPagePattern() {
+const std::string& filmPagePattern() {
     static const std::string pattern = "GvodUrls = \"(.*?)\";</script> ";
     return pattern;
 }
 
-const std::string& SearchMarker() {
+const std::string& searchMarker() {
     static const std::string marker = web::Utf8ToGbk("搜索");
     return marker;
 }

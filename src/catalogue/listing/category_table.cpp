@@ -4,7 +4,7 @@
 
 namespace listing {
 
-const std::vector<CategoryEntry>& CategoryTable() {
+const std::vector<CategoryEntry>& categoryTable() {
     static const std::vector<CategoryEntry> table = [] {
         const std::pair<const char*, int> rows[] = {
             {"动作片", 1},  {"喜剧片", 2},  {"爱情片", 3},  {"科幻片", 4}, {"恐怖片", 5},
@@ -18,8 +18,8 @@ const std::vector<CategoryEntry>& CategoryTable() {
     return table;
 }
 
-int FindCategoryId(const std::string& type) {
-    for (const CategoryEntry& entry : CategoryTable()) {
+int findCategoryId(const std::string& type) {
+    for (const CategoryEntry& entry : categoryTable()) {
         if (entry.label == type) return entry.id;
     }
     return 0;

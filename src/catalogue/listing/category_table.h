@@ -11,10 +11,10 @@ struct CategoryEntry {
 };
 
 // The thirteen labels in lookup order; the ids are the catalogue site's and not consecutive.
-const std::vector<CategoryEntry>& CategoryTable();
+const std::vector<CategoryEntry>& categoryTable();
 
 // The id of the first row whose label equals type exactly (GBK bytes), 0 when none does.
-int FindCategoryId(const std::string& type);
+int findCategoryId(const std::string& type);
 
 // The start listing shown when the window opens; it has no label.
 inline constexpr int kStartListingId = 15;

@@ -31,7 +31,7 @@ const std::string& FilmRecord::column(int index) const {
     }
 }
 
-std::vector<FilmRecord> ParseListing(const std::string& base, RegexObject& regex, const std::string& pattern,
+std::vector<FilmRecord> parseListing(const std::string& base, RegexObject& regex, const std::string& pattern,
                                      const std::string& page, const std::string& remark) {
     regex.execute(pattern, page);
     const int count = regex.matchCount();
@@ -53,23 +53,23 @@ std::vector<FilmRecord> ParseListing(const std::string& base, RegexObject& regex
     return films;
 }
 
-std::vector<FilmRecord> ParseCategoryListing(const std::string& base, RegexObject& regex,
+std::vector<FilmRecord> parseCategoryListing(const std::string& base, RegexObject& regex,
                                              const std::string& page) {
-    return ParseListing(base, regex, CategoryPattern(), page, std::string());
+    return parseListing(base, regex, categoryPattern(), page, std::string());
 }
 
-std::vector<FilmRecord> ParseSearchListing(const std::string& base, RegexObject& regex,
+std::vector<FilmRecord> parseSearchListing(const std::string& base, RegexObject& regex,
                                            const std::string& page) {
-    return ParseListing(base, regex, SearchPattern(), page, SearchMarker());
+    return parseListing(base, regex, searchPattern(), page, searchMarker());
 }
 
-int ReadPageCount(RegexObject& regex, const std::string& page) {
-    regex.execute(PagerPattern(), page);
-    return PageNumberFromText(regex.subMatch(1, 1));
+int readPageCount(RegexObject& regex, const std::string& page) {
+    regex.execute(pagerPattern(), page);
+    return pageNumberFromText(regex.subMatch(1, 1));
 }
 
-std::vector<std::string> ReadFilmAddresses(RegexObject& regex, const std::string& filmPage) {
-    regex.execute(FilmPagePattern(), filmPage);
+std::vector<std::string> readFilmAddresses(RegexObject& regex, const std::string& filmPage) {
+    regex.execute(filmPagePattern(), filmPage);
     // Blocks that do not exist read as empty text; joining and cutting alike at "###" gives
     // the addresses of block 1, then block 2, then block 3.
     const std::string joined =

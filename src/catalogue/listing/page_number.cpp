@@ -5,7 +5,7 @@
 
 namespace listing {
 
-int PageNumberFromText(std::string_view text) {
+int pageNumberFromText(std::string_view text) {
     size_t at = 0;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
     bool negative = false;
@@ -21,7 +21,7 @@ int PageNumberFromText(std::string_view text) {
     return static_cast<int>(value);
 }
 
-int StepPage(int page, int step) {
+int stepPage(int page, int step) {
     const std::int64_t next = static_cast<std::int64_t>(page) + step;
     if (next > INT_MAX) return INT_MAX;
     if (next < INT_MIN) return INT_MIN;

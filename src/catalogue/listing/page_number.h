@@ -7,9 +7,9 @@ namespace listing {
 // sign, digits and an optional fraction, truncated toward zero; anything else after the
 // number is ignored. Text that does not start with a number gives 0; numbers beyond the
 // 32-bit range are held at its ends.
-int PageNumberFromText(std::string_view text);
+int pageNumberFromText(std::string_view text);
 
 // currentPage + step without wrapping around at the ends of the 32-bit range.
-int StepPage(int page, int step);
+int stepPage(int page, int step);
 
 }  // namespace listing

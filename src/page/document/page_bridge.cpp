@@ -9,7 +9,7 @@
 #include "page/document/bridge_answers.h"
 #include "page/document/page_bridge_js.h"
 #include "platform/qt_text/qt_text.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using elements::Answer;
 using elements::DocumentDescriptor;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "page/document/page_bridge.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using elements::ElementKind;
 using elements::PageElementList;

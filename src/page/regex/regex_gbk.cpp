@@ -55,7 +55,7 @@ struct PairTable {
                 all.push_back('\n');
             }
         }
-        const std::string utf8 = web::GbkToUtf8(all);
+        const std::string utf8 = web::gbkToUtf8(all);
         std::size_t index = 0;
         std::size_t from = 0;
         while (from <= utf8.size() && index < entries.size()) {
@@ -84,7 +84,7 @@ const PairTable& pairTable() {
 
 namespace regex::gbk {
 
-std::string Decode(std::string_view gbk, bool* wellFormed) {
+std::string decode(std::string_view gbk, bool* wellFormed) {
     const auto zero = gbk.find('\0');
     if (zero != std::string_view::npos) gbk = gbk.substr(0, zero);
     if (wellFormed) *wellFormed = false;
@@ -111,11 +111,11 @@ std::string Decode(std::string_view gbk, bool* wellFormed) {
             ++read;
             continue;
         }
-        if (byte < kLeadFirst || byte > kLeadLast || end - read < 2) return web::GbkToUtf8(gbk);
+        if (byte < kLeadFirst || byte > kLeadLast || end - read < 2) return web::gbkToUtf8(gbk);
         const unsigned trail = read[1];
-        if (trail < kTrailFirst || trail > kTrailLast) return web::GbkToUtf8(gbk);
+        if (trail < kTrailFirst || trail > kTrailLast) return web::gbkToUtf8(gbk);
         const auto& entry = entries[(byte - kLeadFirst) * kTrails + (trail - kTrailFirst)];
-        if (entry.length == 0) return web::GbkToUtf8(gbk);
+        if (entry.length == 0) return web::gbkToUtf8(gbk);
         // Two GBK bytes never become more than three UTF-8 bytes, so the buffer always suffices.
         write[0] = entry.bytes[0];
         write[1] = entry.bytes[1];
@@ -128,7 +128,7 @@ std::string Decode(std::string_view gbk, bool* wellFormed) {
     return out;
 }
 
-std::string Encode(std::string_view utf8) {
+std::string encode(std::string_view utf8) {
     for (const char c : utf8) {
         if (static_cast<unsigned char>(c) >= 0x80) return web::Utf8ToGbk(utf8);
         if (c == '\0') break;

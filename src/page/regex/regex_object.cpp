@@ -93,7 +93,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     pattern = untilZero(pattern);
     m_pattern.assign(pattern);
 
-    const std::string decodedPattern = regex::gbk::Decode(pattern);
+    const std::string decodedPattern = regex::gbk::decode(pattern);
     std::uint32_t options = PCRE2_UTF | PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS;
     if (!caseSensitive.value_or(false)) options |= PCRE2_CASELESS;
     // As in ECMAScript: with multiline "^" also matches after a line feed that ends the text;
@@ -117,7 +117,7 @@ bool RegexObject::execute(std::string_view pattern, std::string_view subject,
     if (!data) return false;
 
     bool wellFormed = false;
-    m_decoded = regex::gbk::Decode(subject, &wellFormed);
+    m_decoded = regex::gbk::decode(subject, &wellFormed);
     if (m_decoded.size() >= kUnset) {
         clear();
         return false;
@@ -191,7 +191,7 @@ int RegexObject::characterPosition(std::uint32_t byteOffset) const {
 
 std::string RegexObject::encodeBack(std::uint32_t begin, std::uint32_t end) const {
     if (begin == kUnset || end <= begin) return {};
-    return regex::gbk::Encode(std::string_view(m_decoded).substr(begin, end - begin));
+    return regex::gbk::encode(std::string_view(m_decoded).substr(begin, end - begin));
 }
 
 std::string RegexObject::matchText(int i, int* position) const {
@@ -216,7 +216,7 @@ std::string RegexObject::subMatch(int i, int j, int* position) const {
 
 std::string RegexObject::replace(std::string_view replacement) const {
     if (!m_hasList) return {};
-    const std::string decodedReplacement = regex::gbk::Decode(untilZero(replacement));
+    const std::string decodedReplacement = regex::gbk::decode(untilZero(replacement));
     const std::string_view subject(m_decoded);
     const std::string_view with(decodedReplacement);
     const std::size_t groups = static_cast<std::size_t>(m_groupCount);
@@ -271,7 +271,15 @@ std::string RegexObject::replace(std::string_view replacement) const {
         copiedTo = whole->end;
     }
     out.append(subject.substr(copiedTo));
-    return regex::gbk::Encode(out);
+    return regex::gbk::encode(out);
+}
+
+std::vector<std::string> firstMatch(std::string_view pattern, std::string_view subject) {
+    RegexObject regex;
+    if (!regex.execute(pattern, subject) || regex.matchCount() == 0) return {};
+    std::vector<std::string> groups{regex.matchText(1)};
+    for (int j = 1; j <= regex.subMatchCount(); ++j) groups.push_back(regex.subMatch(1, j));
+    return groups;
 }
 
 }  // namespace regex

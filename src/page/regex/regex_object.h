@@ -63,4 +63,10 @@ private:
     bool m_hasList = false;
 };
 
+// The first match of the pattern in the subject as values, for a caller that reads one match
+// and keeps no regex object: the whole match, then groups 1, 2, ... (a group that took part in
+// nothing is the empty text). Empty when nothing matched or the pattern is rejected. The
+// defaults are RegexObject's.
+std::vector<std::string> firstMatch(std::string_view pattern, std::string_view subject);
+
 }  // namespace regex

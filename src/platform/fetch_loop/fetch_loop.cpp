@@ -67,10 +67,14 @@ private:
 
 }  // namespace
 
-void install() {
+web::FetchLoop* install(web::FetchSettings settings) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || dynamic_cast<QtFetchLoop*>(web::installedFetchLoop())) return;
-    web::installFetchLoop(new QtFetchLoop(app));
+    if (!app) return nullptr;
+    if (auto* installed = dynamic_cast<QtFetchLoop*>(web::installedFetchLoop())) return installed;
+    auto* loop = new QtFetchLoop(app);
+    loop->settings = std::move(settings);
+    web::installFetchLoop(loop);
+    return loop;
 }
 
 }  // namespace fetch_loop

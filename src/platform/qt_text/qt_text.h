@@ -10,7 +10,7 @@
 namespace qt_text {
 
 inline QString fromGbk(const std::string& gbk) {
-    return QString::fromStdString(web::GbkToUtf8(gbk));
+    return QString::fromStdString(web::gbkToUtf8(gbk));
 }
 
 inline bool isEscapableAddress(const QString& text) {
@@ -21,7 +21,7 @@ inline bool isEscapableAddress(const QString& text) {
 inline bool gbkHolds(char32_t character) {
     if (character < 0x80) return true;
     const std::string utf8 = QString::fromUcs4(&character, 1).toStdString();
-    return web::GbkToUtf8(web::Utf8ToGbk(utf8)) == utf8;
+    return web::gbkToUtf8(web::Utf8ToGbk(utf8)) == utf8;
 }
 
 // The address as the program plays, shows and records it, unchanged by GBK. In an http or

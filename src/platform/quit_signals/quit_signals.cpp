@@ -11,14 +11,16 @@
 namespace quit_signals {
 namespace {
 
+// What the signal handler touches: the self-pipe and the flag, process-wide as the signals are.
 int g_pipe[2] = {-1, -1};
-std::atomic<void (*)()> g_onSignal{nullptr};
+std::atomic<bool> g_arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 struct sigaction g_previous[2];
 constexpr int kSignals[2] = {SIGTERM, SIGINT};
 
 void onQuitSignal(int) {
     const int savedErrno = errno;
-    if (auto hook = g_onSignal.load()) hook();
+    g_arrived = true;
     const char byte = 1;
     // A full pipe already holds a request; losing this byte loses nothing.
     [[maybe_unused]] ssize_t ignored = write(g_pipe[1], &byte, 1);
@@ -27,9 +29,9 @@ void onQuitSignal(int) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(void (*onSignal)(), QObject* parent) : QObject(parent) {
+QuitSignals::QuitSignals(QObject* parent) : QObject(parent) {
+    g_arrived = false;
     if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    g_onSignal = onSignal;
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char bytes[16];
@@ -44,10 +46,13 @@ QuitSignals::QuitSignals(void (*onSignal)(), QObject* parent) : QObject(parent) 
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
 }
 
+bool QuitSignals::arrived() const {
+    return g_arrived;
+}
+
 QuitSignals::~QuitSignals() {
     if (!m_notifier) return;
     for (int i = 0; i < 2; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
-    g_onSignal = nullptr;
     close(g_pipe[0]);
     close(g_pipe[1]);
     g_pipe[0] = g_pipe[1] = -1;

@@ -1,8 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT as a request to quit. The handler itself only calls an async-signal-safe
-// hook (the fetch abort) and writes one byte to a pipe; the pipe's notifier then emits
-// received() on the UI thread, where quitting can run like any other event. So a fetch in
-// progress ends at once, and the program quits as soon as its event loop gets a turn.
+// SIGTERM and SIGINT as a request to quit. The handler only writes one byte to a pipe; the
+// pipe's notifier then emits received() on the UI thread, where quitting runs like any other
+// event: the one event loop is never blocked, so the program quits as soon as it gets a turn.
 #include <QObject>
 
 class QSocketNotifier;
@@ -12,10 +11,13 @@ namespace quit_signals {
 class QuitSignals : public QObject {
     Q_OBJECT
 public:
-    // onSignal runs inside the signal handler: it must be async-signal-safe. One instance
-    // per process; it takes the two signals over for its lifetime.
-    explicit QuitSignals(void (*onSignal)(), QObject* parent = nullptr);
+    // One instance per process; it takes the two signals over for its lifetime.
+    explicit QuitSignals(QObject* parent = nullptr);
     ~QuitSignals() override;
+
+    // True once a signal has arrived, from that moment on, even before received() has run: what
+    // the program decides meanwhile (take a request, start one) already knows.
+    bool arrived() const;
 
 signals:
     void received();

@@ -13,7 +13,7 @@
 #include <exception>
 #include <optional>
 
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 namespace torrent {
 
@@ -83,7 +83,7 @@ std::optional<std::string> readRegularFile(const std::string& path) {
 
 }  // namespace
 
-TorrentRecord ReadTorrentFile(const std::string& path) {
+TorrentRecord readTorrentFile(const std::string& path) {
     if (path.empty()) return {};
     const std::optional<std::string> bytes = readRegularFile(path);
     if (!bytes) {
@@ -91,12 +91,12 @@ TorrentRecord ReadTorrentFile(const std::string& path) {
                                            std::to_string(kMaxTorrentFileBytes) + " bytes");
         return {};
     }
-    TorrentRecord record = ReadTorrentBytes(*bytes);
+    TorrentRecord record = readTorrentBytes(*bytes);
     if (record.infoHash.empty()) web::logLine(web::LogArea::torrent, path + ": not loaded");
     return record;
 }
 
-TorrentRecord ReadTorrentBytes(std::string_view bytes) {
+TorrentRecord readTorrentBytes(std::string_view bytes) {
     try {
         // The error-code constructor reports damaged files instead of throwing; it also caps
         // the bencode nesting depth and item count, so a hostile file cannot exhaust us.

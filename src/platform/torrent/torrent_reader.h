@@ -26,9 +26,9 @@ inline constexpr long long kMaxTorrentFileBytes = 32LL * 1024 * 1024;
 // path that is not a regular file (a folder, a named pipe, a device), a file over
 // kMaxTorrentFileBytes, or one that cannot be read or parsed gives a record with an empty
 // infoHash and no files.
-TorrentRecord ReadTorrentFile(const std::string& path);
+TorrentRecord readTorrentFile(const std::string& path);
 
 // The same for a .torrent file already in memory.
-TorrentRecord ReadTorrentBytes(std::string_view bytes);
+TorrentRecord readTorrentBytes(std::string_view bytes);
 
 }  // namespace torrent

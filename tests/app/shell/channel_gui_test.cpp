@@ -20,7 +20,7 @@
 #include "support/demo_endpoints.h"
 #include "support/gui_test.h"
 #include "support/window_units.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using film_list::FilmListWindow;
 using shell::Program;

@@ -28,7 +28,7 @@ TEST(ChannelPagePath, NamesThePageOfEachItemTextExactly) {
     };
     for (const ChannelCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const char* found = shell::ChannelPagePath(c.text);
+        const char* found = shell::channelPagePath(c.text);
         EXPECT_EQ(std::string(found ? found : ""), c.path);
     }
 }

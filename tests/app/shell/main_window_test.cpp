@@ -38,9 +38,9 @@
 #include "support/gui_test.h"
 #include "support/window_units.h"
 #include "support/x_desktop.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
-using shell::MessageBox;
+using shell::DialogAnswers;
 using shell::Program;
 using shell::ProgramWindow;
 using testsupport::unit;
@@ -83,7 +83,7 @@ private slots:
         }
     }
     void cleanup() {
-        MessageBox::reset();
+        if (m_window) DialogAnswers::of(m_window).reset();
         closeWindow();
     }
 
@@ -353,14 +353,14 @@ private slots:
             openWindow();
         }
         m_window->show();
-        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::StandardButton(answer));
         bool finished = false;
         connect(m_program.get(), &Program::startUpFinished, this, [&] { finished = true; });
         // The question, if any, has been answered when start-up has finished.
         m_program->startUp();
         QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
         m_site.setUpdateVersion("2.9");
-        const auto asked = MessageBox::lastAnswered();
+        const auto asked = DialogAnswers::of(m_window).lastAnswered();
         QCOMPARE(asked.has_value(), asks);
         if (asks) {
             QCOMPARE(asked->title, QStringLiteral("升级吗"));

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/fetch_loop/fetch_loop.h"
 #include "app/cli/command_line.h"
 #include "app/session/player_session.h"
 #include "app/shell/channel_controller.h"
 #include "app/shell/open_controller.h"
 #include "app/shell/torrent_controller.h"
 #include "catalogue/history/history_store.h"
+#include "platform/fetch_loop/fetch_loop.h"
 #include "support/http_server.h"
 #include "support/torrent_fixtures.h"
 #include "support/view_stand_ins.h"
@@ -67,7 +67,8 @@ protected:
     HistoryStore history;
     testsupport::MainViewStandIn view;
     const config::Endpoints endpoints = standInEndpoints();
-    PlayerSession session{view, view, history, endpoints};
+    bool quitting = false;  // the program's quitting, as the session asks it
+    PlayerSession session{view, view, history, endpoints, [this] { return quitting; }};
 };
 
 TEST_F(SessionTest, PlaysAskedDuringAWaitAllRunOnceInOrder) {
@@ -190,7 +191,8 @@ TEST_F(SessionTest, AClosedSessionKeepsRequestsUntilItOpens) {
 TEST_F(SessionTest, NothingMoreRunsOnceTheProgramQuits) {
     duringTheFirstWait([this] {
         session.request(PlayRequest::rules("http://h/b.rmvb"));
-        web::abortAllFetches();  // what quitting does first
+        quitting = true;
+        web::abortAllFetches();  // what quitting does
     });
     session.request(PlayRequest::rules("http://h/a.rmvb"));
     web::allowFetchesAgain();

@@ -13,7 +13,7 @@
 #include "play_fixture.h"
 #include "support/gui_test.h"
 #include "support/window_units.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
 
 using qt_text::fromGbk;
 
@@ -161,13 +161,14 @@ void PlayWindowTest::enterInTheAddressBoxPlays() {
 
 void PlayWindowTest::textOutsideGbkIsNeverChanged() {
     // An ed2k name GBK cannot hold has no faithful form: refused with a box, nothing played.
-    shell::MessageBox::reset();
-    shell::MessageBox::setNextAnswer(QMessageBox::Ok);
+    shell::DialogAnswers& answers = shell::DialogAnswers::of(m.window);
+    answers.reset();
+    answers.setNextAnswer(QMessageBox::Ok);
     unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/"));
     QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shell::MessageBox::lastAnswered().has_value(), kArrival);
-    QCOMPARE(shell::MessageBox::lastAnswered()->title, QStringLiteral("友情提醒"));
-    QVERIFY(shell::MessageBox::lastAnswered()->text.contains(QStringLiteral("\U0001F600.avi")));
+    QTRY_VERIFY_WITH_TIMEOUT(answers.lastAnswered().has_value(), kArrival);
+    QCOMPARE(answers.lastAnswered()->title, QStringLiteral("友情提醒"));
+    QVERIFY(answers.lastAnswered()->text.contains(QStringLiteral("\U0001F600.avi")));
     // An http address keeps it as the escaped UTF-8 a browser sends: the same address.
     unit<QLineEdit>(m.window, "地址")->setText(QStringLiteral("http://a/한국.mp4"));
     QTest::mouseClick(unit<QPushButton>(m.window, "播放"), Qt::LeftButton);
@@ -175,7 +176,7 @@ void PlayWindowTest::textOutsideGbkIsNeverChanged() {
     QTRY_COMPARE_WITH_TIMEOUT(describe(m.site.submissions()), escaped, kArrival);
     QTRY_COMPARE_WITH_TIMEOUT(describe(newHistory()), QStringLiteral("%ED%95%9C%EA%B5%AD.mp4 | ") + escaped,
                               kArrival);
-    shell::MessageBox::reset();
+    answers.reset();
 }
 
 void PlayWindowTest::submissionPlacesThePlayerBrowser() {

@@ -13,7 +13,7 @@
 #include "support/fake_clipboard.h"
 #include "support/view_stand_ins.h"
 
-using shell::MessageBox;
+using shell::DialogAnswers;
 using shell::Program;
 using shell::ProgramWindow;
 using testsupport::FakeClipboard;
@@ -49,7 +49,7 @@ public:
         view.addPlaylistItem(name, fileIndex);
     }
     void setPlaylistCaption(const QString& caption) override { view.setPlaylistCaption(caption); }
-    QWidget* dialogParent() override { return nullptr; }
+    QWidget* dialogParent() override { return this; }
     void bringToFront() override { view.bringToFront(); }
     bool isPinned() const override { return view.isPinned(); }
     void setPinned(bool on) override { view.setPinned(on); }
@@ -92,7 +92,6 @@ private slots:
     }
     void cleanup() {
         m_program.reset();
-        MessageBox::reset();
     }
 
     // The session shows the browsers' first pages as the program is made, and only it
@@ -141,9 +140,9 @@ private slots:
     // 播放 reads the box as the user left it: an address GBK cannot hold is refused with a box.
     void playReadsTheAddressBox() {
         m_window->addressBox = QStringLiteral("ed2k://|file|\U0001F600.avi|1|H|/");
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         emit m_window->playAsked();
-        const auto asked = MessageBox::lastAnswered();
+        const auto asked = DialogAnswers::of(m_window).lastAnswered();
         QVERIFY(asked.has_value());
         QCOMPARE(asked->title, QStringLiteral("友情提醒"));
         QVERIFY(m_window->view.browsers.logOf("player attached").empty());
@@ -151,9 +150,9 @@ private slots:
 
     // A dropped file reaches the torrent import, which refuses what is no torrent.
     void aDroppedFileIsImported() {
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         emit m_window->fileDropped(QStringLiteral("/nonexistent/not-a-torrent.txt"));
-        const auto asked = MessageBox::lastAnswered();
+        const auto asked = DialogAnswers::of(m_window).lastAnswered();
         QVERIFY(asked.has_value());
         QCOMPARE(asked->title, QString::fromUtf8(shell::TorrentController::kErrorTitle));
     }

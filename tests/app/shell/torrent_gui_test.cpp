@@ -21,11 +21,10 @@
 #include "support/gui_test.h"
 #include "support/torrent_fixtures.h"
 #include "support/window_units.h"
+#include "web/diagnostics_log.h"
 #include "web/encoding.h"
-#include "web/fetch_hooks.h"
 
-using shell::FileDialog;
-using shell::MessageBox;
+using shell::DialogAnswers;
 using shell::Program;
 using shell::ProgramWindow;
 using shell::TorrentController;
@@ -107,16 +106,15 @@ private slots:
         m_site.clearRecords();
     }
     void cleanup() {
-        MessageBox::reset();
-        FileDialog::reset();
+        DialogAnswers::of(m_window).reset();
         m_window = nullptr;
         m_program.reset();
     }
 
     void btButtonSubmitsTheMagnetAndListsTheFiles() {
-        FileDialog::setNextFileName(QString::fromStdString(m_seriesPath));
+        DialogAnswers::of(m_window).setNextFileName(QString::fromStdString(m_seriesPath));
         QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
-        QCOMPARE(FileDialog::lastFilter(), QStringLiteral("种子文件(*.torrent)"));
+        QCOMPARE(DialogAnswers::of(m_window).lastFilter(), QStringLiteral("种子文件(*.torrent)"));
 
         const std::string magnet = "magnet:?xt=urn:btih:" + upper(m_seriesHash);
         // The dialog's answer arrives from the event loop.
@@ -193,15 +191,15 @@ private slots:
         fixtures::writeFile(path, bytes.toStdString());
         unit<QLineEdit>(m_window, "地址")->setText(QStringLiteral("http://127.0.0.1/unchanged.mp4"));
 
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         if (byButton) {
-            FileDialog::setNextFileName(QString::fromStdString(path));
+            DialogAnswers::of(m_window).setNextFileName(QString::fromStdString(path));
             QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         } else {
             dropFile(QString::fromStdString(path));
         }
-        QTRY_VERIFY(MessageBox::lastAnswered());
-        const auto box = MessageBox::lastAnswered();
+        QTRY_VERIFY(DialogAnswers::of(m_window).lastAnswered());
+        const auto box = DialogAnswers::of(m_window).lastAnswered();
         QCOMPARE(box->title, QStringLiteral("错误！"));
         QCOMPARE(box->text, QStringLiteral("这不是一个有效的 torrent种子文件，或该文件不完整或已损坏！"));
         QCOMPARE(box->icon, QMessageBox::Critical);
@@ -216,9 +214,9 @@ private slots:
         QCOMPARE(torrents().torrent().infoHash, m_seriesHash);
         const std::string bad = m_dir.file("bad.torrent");
         fixtures::writeFile(bad, "d4:infoe");
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        DialogAnswers::of(m_window).setNextAnswer(QMessageBox::Ok);
         dropFile(QString::fromStdString(bad));
-        QVERIFY(MessageBox::lastAnswered());
+        QVERIFY(DialogAnswers::of(m_window).lastAnswered());
         QVERIFY(torrents().torrent().infoHash.empty());
         QVERIFY(torrents().torrent().fileNames.empty());
         dropFile(QString::fromStdString(m_hybridPath));
@@ -229,7 +227,7 @@ private slots:
         dropFile(QString::fromStdString(m_seriesPath));
         QCOMPARE(playlist()->count(), 4);
         const QString before = unit<QLineEdit>(m_window, "地址")->text();
-        FileDialog::setNextFileName(QString());  // cancelled
+        DialogAnswers::of(m_window).setNextFileName(QString());  // cancelled
         QTest::mouseClick(unit<QPushButton>(m_window, "BT"), Qt::LeftButton);
         QCOMPARE(playlist()->count(), 0);
         QCOMPARE(unit<QLineEdit>(m_window, "地址")->text(), before);

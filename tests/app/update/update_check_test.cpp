@@ -7,9 +7,9 @@
 
 #include "web/encoding.h"
 
-using update::FindNewerVersion;
-using update::UpdateQuestionText;
-using update::UpdateQuestionTitle;
+using update::findNewerVersion;
+using update::updateQuestionText;
+using update::updateQuestionTitle;
 
 namespace {
 
@@ -46,18 +46,18 @@ TEST(UpdateCheck, FindsOnlyNewerVersions) {
     };
     int row = 0;
     for (const auto& r : rows) {
-        EXPECT_EQ(FindNewerVersion(r.page), r.expected) << "row " << row << ": " << web::GbkToUtf8(r.page);
+        EXPECT_EQ(findNewerVersion(r.page), r.expected) << "row " << row << ": " << web::gbkToUtf8(r.page);
         ++row;
     }
 }
 
 TEST(UpdateCheck, QuestionNamesTheVersionAsThePageWroteIt) {
-    EXPECT_EQ(UpdateQuestionText("3.0"), gbk("Tavoli影视盒升级到V3.0了！O(∩_∩)O"));
-    EXPECT_EQ(UpdateQuestionText(gbk("3.0正式版")), gbk("Tavoli影视盒升级到V3.0正式版了！O(∩_∩)O"));
-    EXPECT_EQ(UpdateQuestionTitle(), gbk("升级吗"));
-    const auto version = FindNewerVersion(updatePage("<p>Tavoli影视盒v3.0 </p>"));
+    EXPECT_EQ(updateQuestionText("3.0"), gbk("Tavoli影视盒升级到V3.0了！O(∩_∩)O"));
+    EXPECT_EQ(updateQuestionText(gbk("3.0正式版")), gbk("Tavoli影视盒升级到V3.0正式版了！O(∩_∩)O"));
+    EXPECT_EQ(updateQuestionTitle(), gbk("升级吗"));
+    const auto version = findNewerVersion(updatePage("<p>Tavoli影视盒v3.0 </p>"));
     ASSERT_TRUE(version.has_value());
-    EXPECT_EQ(UpdateQuestionText(*version), gbk("Tavoli影视盒升级到V3.0 了！O(∩_∩)O"));
+    EXPECT_EQ(updateQuestionText(*version), gbk("Tavoli影视盒升级到V3.0 了！O(∩_∩)O"));
 }
 
 }  // namespace

@@ -26,7 +26,8 @@
 #include "platform/qt_text/qt_text.h"
 #include "support/gui_test.h"
 #include "support/x_desktop.h"
-#include "web/fetch_hooks.h"
+#include "web/diagnostics_log.h"
+#include "web/fetch_loop.h"
 #include "web/page_fetch.h"
 
 using film_list::decodeCharacterReferences;
@@ -107,7 +108,10 @@ private:
 
 void FilmListWindowTest::initTestCase() {
     QVERIFY(m_site.start());
-    web::setFetchTimeouts(2, 5);
+    web::FetchLoop* loop = fetch_loop::install();
+    QVERIFY(loop);
+    loop->settings.limits.connectSeconds = 2;
+    loop->settings.limits.stallSeconds = 5;
 }
 
 void FilmListWindowTest::init() {

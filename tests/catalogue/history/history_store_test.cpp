@@ -11,8 +11,8 @@
 #include "app/config/data_folder.h"
 #include "support/history_fixture.h"
 
-using history::DefaultHistoryPath;
-using history::HistoryPathFor;
+using history::defaultHistoryPath;
+using history::historyPathFor;
 using history::HistoryStore;
 using record_file::RecordFile;
 
@@ -28,7 +28,7 @@ std::vector<std::string> names(HistoryStore& store) {
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
-    for (const auto& item : items) out += "[" + web::GbkToUtf8(item) + "]";
+    for (const auto& item : items) out += "[" + web::gbkToUtf8(item) + "]";
     return out;
 }
 
@@ -261,7 +261,7 @@ TEST_F(HistoryStoreTest, ManyRecordsAtOnceAreAllKeptInOrder) {
     std::vector<history::HistoryRecord> waiting;
     for (int i = 0; i < 10000; ++i)
         waiting.push_back({gbk("第" + std::to_string(i) + "集"), "http://127.0.0.1/" + std::to_string(i)});
-    store.AddHistoryRecords(waiting);
+    store.addHistoryRecords(waiting);
     store.close();
 
     HistoryStore again;
@@ -285,11 +285,11 @@ TEST_F(HistoryStoreTest, ABatchThatCannotBeWrittenLeavesNothingHalfWritten) {
     sqlite3* locker = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &locker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(locker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store.AddHistoryRecords({{"B", "b"}, {"C", "c"}});
+    store.addHistoryRecords({{"B", "b"}, {"C", "c"}});
     ASSERT_EQ(sqlite3_exec(locker, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(locker);
     EXPECT_EQ(joined(names(store)), "[A]");
-    store.AddHistoryRecords({{"D", "d"}, {"E", "e"}});
+    store.addHistoryRecords({{"D", "d"}, {"E", "e"}});
     EXPECT_EQ(joined(names(store)), "[A][D][E]");
 }
 
@@ -314,10 +314,10 @@ TEST(HistoryPathFor, BuildAndPortableFoldersKeepItBesideTheProgramInstalledOnesI
         {"/tmp/deb/usr/bin/.", true, "/home/u/.local/share/tavoli/bflb.edb"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HistoryPathFor(c.programDirectory, data, c.writable), c.expected)
+        EXPECT_EQ(historyPathFor(c.programDirectory, data, c.writable), c.expected)
             << c.programDirectory << (c.writable ? "" : ", not writable");
-    EXPECT_EQ(HistoryPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
-    EXPECT_EQ(HistoryPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
+    EXPECT_EQ(historyPathFor("/usr/bin", "", true), "") << "installed, without a data folder";
+    EXPECT_EQ(historyPathFor("/opt/tavoli", "", false), "") << "unwritable, without a data folder";
 }
 
 // As an installed program run by root, who may write into its bin folder: the history still
@@ -333,13 +333,13 @@ TEST(HistoryPathFor, AnInstalledProgramKeepsItInTheDataFolderWhoeverRunsIt) {
             std::ostringstream out;
             unsetenv("XDG_DATA_HOME");
             setenv("HOME", home.c_str(), 1);
-            std::string viaHome = HistoryPathFor(bin, config::userDataFolder(), true);
+            std::string viaHome = historyPathFor(bin, config::userDataFolder(), true);
             if (viaHome != home + "/.local/share/tavoli/bflb.edb") out << "via HOME: " << viaHome << "; ";
             setenv("XDG_DATA_HOME", "relative/data", 1);
             if (config::userDataFolder() != home + "/.local/share/tavoli")
                 out << "a relative XDG_DATA_HOME; ";
             setenv("XDG_DATA_HOME", data.c_str(), 1);
-            std::string path = HistoryPathFor(bin, config::userDataFolder(), true);
+            std::string path = historyPathFor(bin, config::userDataFolder(), true);
             if (path != data + "/tavoli/bflb.edb") out << "via XDG_DATA_HOME: " << path << "; ";
             std::filesystem::create_directories(data + "/tavoli");
             HistoryStore store;

@@ -17,7 +17,7 @@ using listing::CatalogueState;
 using listing::CatalogueView;
 using listing::CategoryEntry;
 using listing::FilmRecord;
-using listing::FindCategoryId;
+using listing::findCategoryId;
 using listing::PageRequest;
 using regex::RegexObject;
 
@@ -87,16 +87,16 @@ protected:
         p["/search.asp?page=12" + q] = fixtures::searchPage(fixtures::films(3, "动作片", "ab12-"));
     }
 
-    CategoryEntry category(const char* label) { return {Utf8ToGbk(label), FindCategoryId(Utf8ToGbk(label))}; }
+    CategoryEntry category(const char* label) { return {Utf8ToGbk(label), findCategoryId(Utf8ToGbk(label))}; }
 
     // Fetches every page the request asks for, one after the other, as the window does.
     void run(PageRequest request) {
         while (request.ticket != 0)
-            request = controller->ListingPageArrived(request.ticket, view.fetch(request.url));
+            request = controller->listingPageArrived(request.ticket, view.fetch(request.url));
     }
     void pick(const std::string& address) {
-        const PageRequest request = controller->PickFilm(address);
-        controller->FilmPageArrived(request.ticket, view.fetch(request.url));
+        const PageRequest request = controller->pickFilm(address);
+        controller->filmPageArrived(request.ticket, view.fetch(request.url));
     }
 
     CatalogueState state;
@@ -108,7 +108,7 @@ protected:
 
 TEST_F(CatalogueControllerTest, OpeningShowsTheStartListingAndKeepsThePageCounter) {
     state.currentPage = 4;
-    run(controller->ShowStartListing());
+    run(controller->showStartListing());
     EXPECT_EQ(view.requests, std::vector<std::string>{"/GvodHtml/15.html"});
     EXPECT_EQ(view.titles(), "start1,start2,start3,start4,");
     EXPECT_EQ(view.films[0].number, "1");
@@ -145,10 +145,10 @@ TEST_P(PagingTable, LoadsTheRightPage) {
         run(controller->StartSearch());
     } else if (listing == "foreign") {
         view.pages["/GvodHtml/15.html"] = fixtures::categoryPage(fixtures::films(2, "动画片", "cartoon"));
-        run(controller->ShowStartListing());
+        run(controller->showStartListing());
     } else {
         view.pages["/GvodHtml/15.html"] = "";
-        run(controller->ShowStartListing());
+        run(controller->showStartListing());
     }
     state.currentPage = c.pageBefore;
     view.previousEnabled = c.previousBefore;
@@ -157,13 +157,13 @@ TEST_P(PagingTable, LoadsTheRightPage) {
 
     switch (c.action) {
         case PagingCase::Next:
-            run(controller->NextPage());
+            run(controller->nextPage());
             break;
         case PagingCase::Previous:
-            run(controller->PreviousPage());
+            run(controller->previousPage());
             break;
         case PagingCase::Jump:
-            run(controller->Jump());
+            run(controller->jump());
             break;
     }
 
@@ -213,17 +213,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogueControllerTest, AnotherCategoryRestartsAtPage1AndKeepsThePreviousButton) {
     run(controller->SelectCategory(category("爱情片")));
     view.pageText = "5";
-    run(controller->Jump());
+    run(controller->jump());
     EXPECT_EQ(view.previousEnabled, true);
     view.requests.clear();
     run(controller->SelectCategory(category("战争片")));
     EXPECT_EQ(state.currentPage, 1);
     EXPECT_EQ(view.previousEnabled, true);
     EXPECT_EQ(view.pageCount, 2);
-    run(controller->PreviousPage());  // page 0: the held page 1 again, nothing fetched
+    run(controller->previousPage());  // page 0: the held page 1 again, nothing fetched
     EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,");
-    run(controller->NextPage());  // page 1
-    run(controller->NextPage());  // page 2
+    run(controller->nextPage());  // page 1
+    run(controller->nextPage());  // page 2
     const std::vector<std::string> expected{"/GvodHtml/13.html", "/GvodHtml/13.html", "/GvodHtml/13_2.html"};
     EXPECT_EQ(view.requests, expected);
     EXPECT_EQ(view.titles(), "war2-1,war2-2,war2-3,");
@@ -271,8 +271,8 @@ TEST_F(CatalogueControllerTest, SearchWithoutResultsShowsAnEmptyListEvenWhenPagi
     EXPECT_EQ(view.requests, std::vector<std::string>{"/search.asp?searchword=%7A%7A"});
     EXPECT_EQ(view.titles(), "");
     EXPECT_EQ(view.mode, "");
-    run(controller->NextPage());
-    run(controller->PreviousPage());
+    run(controller->nextPage());
+    run(controller->previousPage());
     EXPECT_EQ(view.titles(), "");
     EXPECT_EQ(view.requests.size(), 1u);
 }
@@ -300,10 +300,10 @@ TEST_F(CatalogueControllerTest, PickedRowFetchesThePageAtItsOwnAddress) {
 TEST_F(CatalogueControllerTest, AnAnswerToASupersededRequestChangesNothing) {
     using Request = std::function<PageRequest(CatalogueController&)>;
     const std::pair<const char*, Request> requests[] = {
-        {"start listing", [](CatalogueController& c) { return c.ShowStartListing(); }},
+        {"start listing", [](CatalogueController& c) { return c.showStartListing(); }},
         {"category", [this](CatalogueController& c) { return c.SelectCategory(category("爱情片")); }},
-        {"next", [](CatalogueController& c) { return c.NextPage(); }},
-        {"jump", [](CatalogueController& c) { return c.Jump(); }},
+        {"next", [](CatalogueController& c) { return c.nextPage(); }},
+        {"jump", [](CatalogueController& c) { return c.jump(); }},
         {"search", [](CatalogueController& c) { return c.StartSearch(); }},
     };
     for (const auto& [name, request] : requests) {
@@ -319,7 +319,7 @@ TEST_F(CatalogueControllerTest, AnAnswerToASupersededRequestChangesNothing) {
         ASSERT_NE(early.ticket, 0) << name;
         run(controller->SelectCategory(category("战争片")));
         const CatalogueState settled = state;
-        controller->ListingPageArrived(early.ticket, view.fetch(early.url));
+        controller->listingPageArrived(early.ticket, view.fetch(early.url));
         EXPECT_EQ(view.titles(), "war1-1,war1-2,war1-3,") << name;
         EXPECT_EQ(view.pageCount, 2) << name;
         EXPECT_EQ(view.mode, "") << name;
@@ -327,7 +327,7 @@ TEST_F(CatalogueControllerTest, AnAnswerToASupersededRequestChangesNothing) {
         EXPECT_EQ(state.currentPage, 1) << name;
         // Paging goes on in the category asked for last.
         view.requests.clear();
-        run(controller->NextPage());
+        run(controller->nextPage());
         EXPECT_EQ(view.requests, std::vector<std::string>{"/GvodHtml/13_2.html"}) << name;
     }
 }
@@ -335,11 +335,11 @@ TEST_F(CatalogueControllerTest, AnAnswerToASupersededRequestChangesNothing) {
 TEST_F(CatalogueControllerTest, PagingCountsFromThePageLastAskedFor) {
     run(controller->SelectCategory(category("爱情片")));
     view.requests.clear();
-    const PageRequest second = controller->NextPage();
-    const PageRequest third = controller->NextPage();  // asked while page 2 is loading
+    const PageRequest second = controller->nextPage();
+    const PageRequest third = controller->nextPage();  // asked while page 2 is loading
     EXPECT_EQ(third.url, kBase + "/GvodHtml/3_3.html");
     view.pages["/GvodHtml/3_3.html"] = fixtures::categoryPage(fixtures::films(2, "爱情片", "love3-"));
-    controller->ListingPageArrived(second.ticket, view.fetch(second.url));
+    controller->listingPageArrived(second.ticket, view.fetch(second.url));
     EXPECT_EQ(view.titles(), "") << "page 2 came too late to be shown";
     run(third);
     EXPECT_EQ(view.titles(), "love3-1,love3-2,");
@@ -349,15 +349,15 @@ TEST_F(CatalogueControllerTest, PagingCountsFromThePageLastAskedFor) {
 TEST_F(CatalogueControllerTest, APickSupersedesTheEarlierPickAndForgettingEndsIt) {
     view.pages["/film/a.html"] = fixtures::filmPage({"a1###a2"});
     view.pages["/film/b.html"] = fixtures::filmPage({"b1"});
-    const PageRequest a = controller->PickFilm(kBase + "/film/a.html");
-    const PageRequest b = controller->PickFilm(kBase + "/film/b.html");
-    controller->FilmPageArrived(b.ticket, view.fetch(b.url));
-    controller->FilmPageArrived(a.ticket, view.fetch(a.url));
+    const PageRequest a = controller->pickFilm(kBase + "/film/a.html");
+    const PageRequest b = controller->pickFilm(kBase + "/film/b.html");
+    controller->filmPageArrived(b.ticket, view.fetch(b.url));
+    controller->filmPageArrived(a.ticket, view.fetch(a.url));
     EXPECT_EQ(view.addresses, std::vector<std::string>{"b1"});
 
-    const PageRequest again = controller->PickFilm(kBase + "/film/a.html");
-    controller->ForgetFilm();  // the selection moved on before the page came
-    controller->FilmPageArrived(again.ticket, view.fetch(again.url));
+    const PageRequest again = controller->pickFilm(kBase + "/film/a.html");
+    controller->forgetFilm();  // the selection moved on before the page came
+    controller->filmPageArrived(again.ticket, view.fetch(again.url));
     EXPECT_TRUE(view.addresses.empty());
 }
 

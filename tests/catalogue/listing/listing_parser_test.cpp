@@ -10,13 +10,13 @@
 #include "page/regex/regex_object.h"
 
 using listing::FilmRecord;
-using listing::FindCategoryId;
-using listing::PageNumberFromText;
-using listing::ParseCategoryListing;
-using listing::ParseSearchListing;
-using listing::ReadFilmAddresses;
-using listing::ReadPageCount;
-using listing::StepPage;
+using listing::findCategoryId;
+using listing::pageNumberFromText;
+using listing::parseCategoryListing;
+using listing::parseSearchListing;
+using listing::readFilmAddresses;
+using listing::readPageCount;
+using listing::stepPage;
 using regex::RegexObject;
 
 using namespace listing;
@@ -41,7 +41,7 @@ TEST_F(ListingParserTest, CategoryRowsCarryTheirGroupsInListOrder) {
     f.region = "香港";
     f.released = "1996";
     f.updated = "2011-05-06";
-    const auto rows = ParseCategoryListing(kBase, regex, fixtures::categoryPage({f}, 3));
+    const auto rows = parseCategoryListing(kBase, regex, fixtures::categoryPage({f}, 3));
     ASSERT_EQ(rows.size(), 1u);
     const FilmRecord& r = rows[0];
     EXPECT_EQ(r.address, std::string(kBase) + "/GvodHtml/12345.html");
@@ -58,7 +58,7 @@ TEST_F(ListingParserTest, CategoryRowsCarryTheirGroupsInListOrder) {
 
 TEST_F(ListingParserTest, TwentyFilmsAreNumberedFromOneInPageOrder) {
     const auto rows =
-        ParseCategoryListing(kBase, regex, fixtures::categoryPage(fixtures::films(20, "喜剧片", "c")));
+        parseCategoryListing(kBase, regex, fixtures::categoryPage(fixtures::films(20, "喜剧片", "c")));
     ASSERT_EQ(rows.size(), 20u);
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(rows[i].number, std::to_string(i + 1));
@@ -103,37 +103,37 @@ TEST_F(ListingParserTest, OnlyItemsLaidOutExactlyAreListed) {
         } else {
             page = fixtures::categoryItem(good[0]) + c.broken + fixtures::categoryItem(good[1]);
         }
-        const auto rows = c.searchPattern ? ParseSearchListing(kBase, regex, page)
-                                          : ParseCategoryListing(kBase, regex, page);
+        const auto rows = c.searchPattern ? parseSearchListing(kBase, regex, page)
+                                          : parseCategoryListing(kBase, regex, page);
         std::string titles;
         for (const auto& r : rows) titles += r.title + ",";
         EXPECT_EQ(titles, "g1,g2,") << c.name;
     }
     // Tags in upper case still match: letters are compared regardless of case.
-    const auto rows = ParseCategoryListing(kBase, regex, upperCase);
+    const auto rows = parseCategoryListing(kBase, regex, upperCase);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].title, "bad");
 }
 
 TEST_F(ListingParserTest, SearchRowsAreMarkedAndNeedNoLeadingSpace) {
     const auto list = fixtures::films(12, "动作片", "s");
-    const auto rows = ParseSearchListing(kBase, regex, fixtures::searchPage(list, 2));
+    const auto rows = parseSearchListing(kBase, regex, fixtures::searchPage(list, 2));
     ASSERT_EQ(rows.size(), 12u);
     for (const auto& r : rows) EXPECT_EQ(r.remark, Utf8ToGbk("搜索")) << r.number;
     EXPECT_EQ(rows[11].number, "12");
     EXPECT_EQ(rows[0].type, Utf8ToGbk("动作片"));
     // A search page is no category page and the other way round.
-    EXPECT_TRUE(ParseCategoryListing(kBase, regex, fixtures::searchPage(list)).empty());
-    EXPECT_TRUE(ParseSearchListing(kBase, regex, fixtures::categoryPage(list)).empty());
+    EXPECT_TRUE(parseCategoryListing(kBase, regex, fixtures::searchPage(list)).empty());
+    EXPECT_TRUE(parseSearchListing(kBase, regex, fixtures::categoryPage(list)).empty());
 }
 
 TEST_F(ListingParserTest, EmptyLinkGivesTheBaseAlone) {
     Film f;
     f.path = "";
-    const auto rows = ParseCategoryListing(kBase, regex, fixtures::categoryPage({f}));
+    const auto rows = parseCategoryListing(kBase, regex, fixtures::categoryPage({f}));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].address, kBase);
-    EXPECT_TRUE(ParseCategoryListing(kBase, regex, "").empty());
+    EXPECT_TRUE(parseCategoryListing(kBase, regex, "").empty());
 }
 
 TEST_F(ListingParserTest, PageCountComesFromTheFirstPagesPagerLine) {
@@ -151,7 +151,7 @@ TEST_F(ListingParserTest, PageCountComesFromTheFirstPagesPagerLine) {
         {Utf8ToGbk("页次：1/5页"), 0},  // full-width colon is another text
         {"", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadPageCount(regex, c.page), c.count) << web::GbkToUtf8(c.page);
+    for (const auto& c : cases) EXPECT_EQ(readPageCount(regex, c.page), c.count) << web::gbkToUtf8(c.page);
 }
 
 TEST(PageNumberTest, TextIsReadAsATruncatedNumber) {
@@ -173,10 +173,10 @@ TEST(PageNumberTest, TextIsReadAsATruncatedNumber) {
         {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
     };
-    for (const auto& c : cases) EXPECT_EQ(PageNumberFromText(c.text), c.number) << '"' << c.text << '"';
-    EXPECT_EQ(StepPage(INT_MAX, 1), INT_MAX);
-    EXPECT_EQ(StepPage(INT_MIN, -1), INT_MIN);
-    EXPECT_EQ(StepPage(0, -1), -1);
+    for (const auto& c : cases) EXPECT_EQ(pageNumberFromText(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_EQ(stepPage(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(stepPage(INT_MIN, -1), INT_MIN);
+    EXPECT_EQ(stepPage(0, -1), -1);
 }
 
 TEST_F(ListingParserTest, FilmAddressesComeFromTheFirstThreeBlocks) {
@@ -196,20 +196,20 @@ TEST_F(ListingParserTest, FilmAddressesComeFromTheFirstThreeBlocks) {
         {"no block", {}, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadFilmAddresses(regex, fixtures::filmPage(c.blocks)), c.addresses) << c.name;
+        EXPECT_EQ(readFilmAddresses(regex, fixtures::filmPage(c.blocks)), c.addresses) << c.name;
     }
     // A block needs its exact closing text and one line.
-    EXPECT_TRUE(ReadFilmAddresses(regex, "GvodUrls = \"x\";</script>\r\n").empty());
-    EXPECT_TRUE(ReadFilmAddresses(regex, "GvodUrls=\"x\";</script> ").empty());
-    EXPECT_TRUE(ReadFilmAddresses(regex, "GvodUrls = \"x\ny\";</script> ").empty());
+    EXPECT_TRUE(readFilmAddresses(regex, "GvodUrls = \"x\";</script>\r\n").empty());
+    EXPECT_TRUE(readFilmAddresses(regex, "GvodUrls=\"x\";</script> ").empty());
+    EXPECT_TRUE(readFilmAddresses(regex, "GvodUrls = \"x\ny\";</script> ").empty());
 }
 
 // Category recognition compares the whole type text; what each label fetches is shown on the
 // film list window against the demo catalogue.
 TEST(CategoryTableTest, OnlyAWholeLabelNamesACategory) {
-    EXPECT_EQ(FindCategoryId(Utf8ToGbk("战争片")), 13);
+    EXPECT_EQ(findCategoryId(Utf8ToGbk("战争片")), 13);
     for (const char* other : {"", "动画片", "爱情", "爱情片 "})
-        EXPECT_EQ(FindCategoryId(Utf8ToGbk(other)), 0) << other;
+        EXPECT_EQ(findCategoryId(Utf8ToGbk(other)), 0) << other;
 }
 
 }  // namespace

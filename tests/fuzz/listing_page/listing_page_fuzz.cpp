@@ -38,24 +38,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string page(fuzz::bytesOf(data, size));
     regex::RegexObject regex;  // one object for every reader, as the window keeps one
 
-    checkRows(listing::ParseCategoryListing(kBase, regex, page), listing::CategoryPattern(), page, "");
-    checkRows(listing::ParseSearchListing(kBase, regex, page), listing::SearchPattern(), page,
-              listing::SearchMarker());
+    checkRows(listing::parseCategoryListing(kBase, regex, page), listing::categoryPattern(), page, "");
+    checkRows(listing::parseSearchListing(kBase, regex, page), listing::searchPattern(), page,
+              listing::searchMarker());
 
     // The pager: no count on a page without the pager line (the list holds the count's
     // bounds, so any number it claims is fine), and only the pager match is left to read.
-    const int pages = listing::ReadPageCount(regex, page);
-    FUZZ_CHECK(pages == 0 || matchesOf(listing::PagerPattern(), page) > 0);
-    FUZZ_CHECK(regex.matchCount() == matchesOf(listing::PagerPattern(), page));
+    const int pages = listing::readPageCount(regex, page);
+    FUZZ_CHECK(pages == 0 || matchesOf(listing::pagerPattern(), page) > 0);
+    FUZZ_CHECK(regex.matchCount() == matchesOf(listing::pagerPattern(), page));
 
     // A film's addresses: none empty, none still holding the "###" they were cut at, and no more
     // than the three blocks and their cuts make.
-    const auto addresses = listing::ReadFilmAddresses(regex, page);
+    const auto addresses = listing::readFilmAddresses(regex, page);
     FUZZ_CHECK(addresses.size() <= 3 + count(page, "###"));
     for (const std::string& address : addresses) {
         FUZZ_CHECK(!address.empty());
         FUZZ_CHECK(address.find("###") == std::string::npos);
     }
-    FUZZ_CHECK(addresses.empty() || matchesOf(listing::FilmPagePattern(), page) > 0);
+    FUZZ_CHECK(addresses.empty() || matchesOf(listing::filmPagePattern(), page) > 0);
     return 0;
 }

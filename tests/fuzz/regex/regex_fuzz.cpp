@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (option((options >> 4) & 3) == false) FUZZ_CHECK(count <= 1);
 
     // What the object searched: the subject as GBK read and written back.
-    const std::string searched = regex::gbk::Encode(regex::gbk::Decode(subject));
-    const int length = characters(regex::gbk::Decode(subject));
+    const std::string searched = regex::gbk::encode(regex::gbk::decode(subject));
+    const int length = characters(regex::gbk::decode(subject));
     int previous = 0;
     for (int i = 1; i <= count && i <= 64; ++i) {
         int position = -2;

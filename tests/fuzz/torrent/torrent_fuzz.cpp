@@ -3,7 +3,7 @@
 #include "platform/torrent/torrent_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const torrent::TorrentRecord record = torrent::ReadTorrentBytes(fuzz::bytesOf(data, size));
+    const torrent::TorrentRecord record = torrent::readTorrentBytes(fuzz::bytesOf(data, size));
     if (record.infoHash.empty()) {
         FUZZ_CHECK(record.fileNames.empty() && record.padFiles.empty());
         return 0;

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Header lines: none empty, none holding a line break, and nothing else lost.
     std::string joined;
-    for (const std::string& line : web::SplitHeaderLines(block)) {
+    for (const std::string& line : web::splitHeaderLines(block)) {
         FUZZ_CHECK(!line.empty());
         FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
         joined += line;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(joined == withoutBreaks);
 
     // Cookies: at most one per CR LF line, each cut at its first "=", both halves from the block.
-    const auto cookies = web::ResponseCookies(block);
+    const auto cookies = web::responseCookies(block);
     FUZZ_CHECK(cookies.size() <= count(block, "\r\n") + 1);
     for (const web::ResponseCookie& cookie : cookies) {
         FUZZ_CHECK(cookie.name.find('=') == std::string::npos);
@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The address: always with a scheme, and normalising twice changes nothing.
     const auto [firstLine, rest] = fuzz::splitAt(block, "\r\n");
-    const std::string url = web::NormaliseUrl(firstLine);
+    const std::string url = web::normaliseUrl(firstLine);
     FUZZ_CHECK(url.starts_with("http://") || url.starts_with("https://"));
-    FUZZ_CHECK(web::NormaliseUrl(url) == url);
+    FUZZ_CHECK(web::normaliseUrl(url) == url);
 
     // The request text keeps the caller's lines first and adds each default only when missing.
-    const std::string headers = web::BuildHeaderText(url, rest, web::Method::Post, firstLine, "");
+    const std::string headers = web::buildHeaderText(url, rest, web::Method::Post, firstLine, "");
     FUZZ_CHECK(headers.starts_with(rest));
     FUZZ_CHECK(findIgnoringCase(headers, "Referer: "));
     FUZZ_CHECK(findIgnoringCase(headers, "Accept-Language: "));

@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input.substr(0, input.find('\0'));
 
     // The GBK decoder: valid UTF-8 always, and ICU's reading wherever ICU reads the text cleanly.
-    const std::string utf8 = web::GbkToUtf8(input);
+    const std::string utf8 = web::gbkToUtf8(input);
     FUZZ_CHECK(fuzz::isValidUtf8(utf8));
     FUZZ_CHECK(utf8.find('\0') == std::string::npos);
     if (const auto oracle = strictDecode(text, kGbk)) {

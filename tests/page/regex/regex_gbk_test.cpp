@@ -18,7 +18,7 @@ TEST(RegexGbk, DecodeAgreesWithTheConverterOnEveryPair) {
             row += "a1 <p>";
         }
         bool wellFormed = false;
-        ASSERT_EQ(regex::gbk::Decode(row, &wellFormed), web::GbkToUtf8(row)) << "lead byte " << lead;
+        ASSERT_EQ(regex::gbk::decode(row, &wellFormed), web::gbkToUtf8(row)) << "lead byte " << lead;
     }
 }
 
@@ -35,7 +35,7 @@ TEST(RegexGbk, DamagedTextFallsBackToTheConverter) {
                                    "12345678\x81"};
     for (const auto& text : damaged) {
         bool wellFormed = true;
-        EXPECT_EQ(regex::gbk::Decode(text, &wellFormed), web::GbkToUtf8(text));
+        EXPECT_EQ(regex::gbk::decode(text, &wellFormed), web::gbkToUtf8(text));
         EXPECT_FALSE(wellFormed);
     }
 }
@@ -43,13 +43,13 @@ TEST(RegexGbk, DamagedTextFallsBackToTheConverter) {
 TEST(RegexGbk, RoundTripsAndZeroBytes) {
     const std::string text = web::Utf8ToGbk("<p>主演：张三 李四</p>\r\n<b>类型：爱情片</b> 0123456789abcdef");
     bool wellFormed = false;
-    const std::string decoded = regex::gbk::Decode(text, &wellFormed);
+    const std::string decoded = regex::gbk::decode(text, &wellFormed);
     EXPECT_TRUE(wellFormed);
     EXPECT_EQ(decoded, "<p>主演：张三 李四</p>\r\n<b>类型：爱情片</b> 0123456789abcdef");
-    EXPECT_EQ(regex::gbk::Encode(decoded), text);
-    EXPECT_EQ(regex::gbk::Decode(std::string("abcdefghij\0klm", 14)), "abcdefghij");
-    EXPECT_EQ(regex::gbk::Encode(std::string("ab\0c", 4)), "ab");
-    EXPECT_EQ(regex::gbk::Decode(""), "");
+    EXPECT_EQ(regex::gbk::encode(decoded), text);
+    EXPECT_EQ(regex::gbk::decode(std::string("abcdefghij\0klm", 14)), "abcdefghij");
+    EXPECT_EQ(regex::gbk::encode(std::string("ab\0c", 4)), "ab");
+    EXPECT_EQ(regex::gbk::decode(""), "");
 }
 
 }  // namespace

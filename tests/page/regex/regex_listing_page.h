@@ -11,7 +11,7 @@ namespace regex_fixture {
 
 // The program's own category pattern.
 inline std::string categoryPattern() {
-    return listing::CategoryPattern();
+    return listing::categoryPattern();
 }
 
 // One film item as the site writes it (UTF-8); n numbers the film.

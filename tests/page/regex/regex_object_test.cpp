@@ -17,7 +17,7 @@ std::string gbk(const std::string& utf8) {
 }
 
 std::string utf8(const std::string& gbkText) {
-    return web::GbkToUtf8(gbkText);
+    return web::gbkToUtf8(gbkText);
 }
 
 struct ExpectedMatch {
@@ -386,3 +386,25 @@ TEST(RegexObjectReplace, EcmaScriptReplacementTokens) {
 }
 
 }  // namespace
+
+// The first match as values: whole match, then every group, with the object's defaults
+// (caseless, one match of several).
+TEST(RegexFirstMatch, GroupsOfTheFirstMatchAsValues) {
+    using Groups = std::vector<std::string>;
+    const struct {
+        const char* pattern;
+        const char* subject;
+        Groups expected;
+    } cases[] = {
+        {"v(\\d+)\\.(\\d+)", "V3.1 and v4.2", {"V3.1", "3", "1"}},
+        {"a(x)?b", "ab", {"ab", ""}},  // a group that took no part is empty
+        {"\\d+", "abc 42 7", {"42"}},  // no groups: the match alone
+        {"(z)", "abc", {}},            // no match
+        {"(", "abc", {}},              // a rejected pattern
+        {"\xD3\xB0(.)", "\xB5\xE7\xD3\xB0\xCA\xD3", {"\xD3\xB0\xCA\xD3", "\xCA\xD3"}},  // GBK 影视
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(regex::firstMatch(c.pattern, c.subject), c.expected);
+    }
+}

@@ -32,7 +32,7 @@ TEST(PlayableAddress, AddressesComeThroughGbkWholeOrNotAtAll) {
             EXPECT_EQ(playable.value_or("(none)").toStdString(), c.playable) << c.text;
         else
             EXPECT_FALSE(playable.has_value()) << c.text;
-        EXPECT_EQ(web::GbkToUtf8(qt_text::toGbk(text)), c.gbk) << c.text;
+        EXPECT_EQ(web::gbkToUtf8(qt_text::toGbk(text)), c.gbk) << c.text;
         if (playable) EXPECT_EQ(qt_text::fromGbk(qt_text::toGbk(text)), *playable) << c.text;
     }
 }

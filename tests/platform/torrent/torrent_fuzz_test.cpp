@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <random>
 
-using torrent::ReadTorrentBytes;
-using torrent::ReadTorrentFile;
+using torrent::readTorrentBytes;
+using torrent::readTorrentFile;
 using torrent::TorrentRecord;
 
 using fixtures::TorrentKind;
@@ -110,9 +110,9 @@ TEST(TorrentFuzzTest, MutatedTorrentsNeverCrashAndStayConsistent) {
         TorrentRecord record;
         if (runs % 16 == 0) {  // now and then through the file path, as the program reads them
             fixtures::writeFile(onDisk, mutant);
-            record = ReadTorrentFile(onDisk);
+            record = readTorrentFile(onDisk);
         } else {
-            record = ReadTorrentBytes(mutant);
+            record = readTorrentBytes(mutant);
         }
         if (record.infoHash.empty()) {
             if (!record.fileNames.empty() || !record.padFiles.empty()) {

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <future>
 
-using torrent::ReadTorrentBytes;
-using torrent::ReadTorrentFile;
+using torrent::readTorrentBytes;
+using torrent::readTorrentFile;
 using torrent::TorrentRecord;
 
 using fixtures::TorrentKind;
@@ -45,7 +45,7 @@ protected:
 TEST_F(TorrentReaderTest, SingleFileTorrentGivesItsHashAndName) {
     const std::string bytes =
         fixtures::makeTorrent(m_dir.path() / "a", fixtures::singleFile(), TorrentKind::V1);
-    const TorrentRecord record = ReadTorrentFile(save("单集.torrent", bytes));
+    const TorrentRecord record = readTorrentFile(save("单集.torrent", bytes));
     EXPECT_EQ(record.infoHash.size(), 40u);
     EXPECT_TRUE(isLowerHex(record.infoHash)) << record.infoHash;
     EXPECT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
@@ -56,7 +56,7 @@ TEST_F(TorrentReaderTest, SingleFileTorrentGivesItsHashAndName) {
 TEST_F(TorrentReaderTest, MultiFileTorrentKeepsTheTorrentsOrderAndChineseNames) {
     const std::string bytes =
         fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V1);
-    const TorrentRecord record = ReadTorrentFile(save("series.torrent", bytes));
+    const TorrentRecord record = readTorrentFile(save("series.torrent", bytes));
     EXPECT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
     const std::vector<std::string> expected{"天龙八部/第01集.rmvb", "天龙八部/第02集.rmvb",
                                             "天龙八部/第03集 大结局.rmvb", "天龙八部/字幕/说明.txt"};
@@ -70,7 +70,7 @@ TEST_F(TorrentReaderTest, MultiFileTorrentKeepsTheTorrentsOrderAndChineseNames) 
 TEST_F(TorrentReaderTest, HybridTorrentGivesTheV1HashAndFlagsPadFiles) {
     const std::string bytes =
         fixtures::makeTorrent(m_dir.path() / "a", fixtures::unalignedFiles(), TorrentKind::Hybrid);
-    const TorrentRecord record = ReadTorrentFile(save("hybrid.torrent", bytes));
+    const TorrentRecord record = readTorrentFile(save("hybrid.torrent", bytes));
     ASSERT_EQ(record.infoHash, fixtures::v1HashOf(bytes));
     ASSERT_EQ(record.padFiles.size(), record.fileNames.size());
     EXPECT_GT(std::count(record.padFiles.begin(), record.padFiles.end(), true), 0)
@@ -92,7 +92,7 @@ TEST_F(TorrentReaderTest, V2OnlyTorrentHasNoPlayableHash) {
     const std::string bytes =
         fixtures::makeTorrent(m_dir.path() / "a", fixtures::chineseSeries(), TorrentKind::V2Only);
     ASSERT_FALSE(fixtures::hasV1Hash(bytes)) << "the fixture should really be v2-only";
-    const TorrentRecord record = ReadTorrentFile(save("v2.torrent", bytes));
+    const TorrentRecord record = readTorrentFile(save("v2.torrent", bytes));
     EXPECT_EQ(record.infoHash, "");
     EXPECT_TRUE(record.fileNames.empty());
 }
@@ -100,8 +100,8 @@ TEST_F(TorrentReaderTest, V2OnlyTorrentHasNoPlayableHash) {
 TEST_F(TorrentReaderTest, BytesAndFileGiveTheSameRecord) {
     const std::string bytes =
         fixtures::makeTorrent(m_dir.path() / "a", fixtures::unalignedFiles(), TorrentKind::Hybrid);
-    const TorrentRecord fromFile = ReadTorrentFile(save("same.torrent", bytes));
-    const TorrentRecord fromBytes = ReadTorrentBytes(bytes);
+    const TorrentRecord fromFile = readTorrentFile(save("same.torrent", bytes));
+    const TorrentRecord fromBytes = readTorrentBytes(bytes);
     EXPECT_EQ(fromBytes.infoHash, fromFile.infoHash);
     EXPECT_EQ(fromBytes.fileNames, fromFile.fileNames);
     EXPECT_EQ(fromBytes.padFiles, fromFile.padFiles);
@@ -124,14 +124,14 @@ TEST_F(TorrentReaderTest, DamagedOrMissingFilesGiveAnEmptyRecord) {
         {"info without files", "d4:infod4:name1:a12:piece lengthi16384e6:pieces0:ee"},
     };
     for (const Case& c : cases) {
-        const TorrentRecord record = ReadTorrentFile(save(std::string(c.name) + ".torrent", c.bytes));
+        const TorrentRecord record = readTorrentFile(save(std::string(c.name) + ".torrent", c.bytes));
         EXPECT_EQ(record.infoHash, "") << "case: " << c.name;
         EXPECT_TRUE(record.fileNames.empty()) << "case: " << c.name;
-        EXPECT_EQ(ReadTorrentBytes(c.bytes).infoHash, "") << "case (bytes): " << c.name;
+        EXPECT_EQ(readTorrentBytes(c.bytes).infoHash, "") << "case (bytes): " << c.name;
     }
-    EXPECT_EQ(ReadTorrentFile("").infoHash, "");
-    EXPECT_EQ(ReadTorrentFile(m_dir.file("no such file.torrent")).infoHash, "");
-    EXPECT_EQ(ReadTorrentFile(m_dir.path().string()).infoHash, "") << "a folder is not a torrent";
+    EXPECT_EQ(readTorrentFile("").infoHash, "");
+    EXPECT_EQ(readTorrentFile(m_dir.file("no such file.torrent")).infoHash, "");
+    EXPECT_EQ(readTorrentFile(m_dir.path().string()).infoHash, "") << "a folder is not a torrent";
 }
 
 // Things that are not regular files must be refused at once: reading a named pipe with no writer
@@ -150,7 +150,7 @@ TEST_F(TorrentReaderTest, NonRegularOrOversizedFilesAreRefusedAtOnce) {
     ASSERT_EQ(truncate(atCap.c_str(), torrent::kMaxTorrentFileBytes), 0);
 
     for (const std::string& path : {fifo, folder, std::string("/dev/zero"), huge}) {
-        auto reading = std::async(std::launch::async, [path] { return ReadTorrentFile(path); });
+        auto reading = std::async(std::launch::async, [path] { return readTorrentFile(path); });
         if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             // Give the blocked reader its writer so the test can end, then fail.
             const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -160,7 +160,7 @@ TEST_F(TorrentReaderTest, NonRegularOrOversizedFilesAreRefusedAtOnce) {
         EXPECT_EQ(reading.get().infoHash, "") << path;
     }
     // A file right at the cap is still read (what follows the torrent is ignored).
-    EXPECT_EQ(ReadTorrentFile(atCap).infoHash, fixtures::v1HashOf(valid));
+    EXPECT_EQ(readTorrentFile(atCap).infoHash, fixtures::v1HashOf(valid));
 }
 
 }  // namespace

@@ -28,19 +28,19 @@ std::string gbk(const std::string& utf8) {
 
 // The program's own patterns, so the demo pages are checked against what the program matches.
 std::string categoryPattern() {
-    return listing::CategoryPattern();
+    return listing::categoryPattern();
 }
 
 std::string searchPattern() {
-    return listing::SearchPattern();
+    return listing::searchPattern();
 }
 
 std::string pagerPattern() {
-    return listing::PagerPattern();
+    return listing::pagerPattern();
 }
 
 std::string filmPagePattern() {
-    return listing::FilmPagePattern();
+    return listing::filmPagePattern();
 }
 
 std::string updatePattern() {
