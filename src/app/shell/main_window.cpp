@@ -21,7 +21,7 @@
 #include "app/shell/file_drop_catcher.h"
 #include "app/shell/main_window_layout.h"
 #include "app/shell/main_window_units.h"
-#include "app/shell/quitting.h"
+#include "app/starting/quitting.h"
 #include "page/skin/skin.h"
 #include "platform/qt_text/qt_text.h"
 #include "platform/screen_placement/screen_placement.h"

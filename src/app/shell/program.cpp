@@ -13,9 +13,9 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
-#include "app/shell/quitting.h"
-#include "app/shell/starting_window.h"
 #include "app/shell/torrent_controller.h"
+#include "app/starting/quitting.h"
+#include "app/starting/starting_window.h"
 #include "app/update/update_check.h"
 #include "page/skin/skin.h"
 #include "platform/clipboard/clipboard_source.h"
@@ -34,6 +34,8 @@ using update::UpdateQuestionText;
 namespace shell {
 
 Program::Program(config::Endpoints endpoints) : m_endpoints(std::move(endpoints)) {
+    // From now on quitting aborts the page fetches too.
+    Quitting::abortFetchesWith(&web::abortAllFetches, &web::fetchesAborted);
     m_window = std::make_unique<MainWindow>(m_endpoints);
     MainWindow& w = *m_window;
     m_session = std::make_unique<PlayerSession>(w, w, m_history, m_endpoints);
@@ -127,7 +129,7 @@ QCoro::Task<> Program::runStartUpSteps() {
     // The starting window's close box or the tray's 关闭软件 may have ended the run meanwhile.
     if (!alive || Quitting::underway()) co_return;
     m_history.open(DefaultHistoryPath(config::userDataFolder()));  // 8
-    co_await m_session->runNow(PlayRequest::startPageCheck());      // 9
+    co_await m_session->runNow(PlayRequest::startPageCheck());     // 9
 }
 
 void Program::endStartUpSteps() {
@@ -157,7 +159,8 @@ QCoro::Task<> Program::runUpdateCheck() {
     const QMessageBox::StandardButton answer =
         co_await MessageBox::ask(m_window.get(), question, QStringLiteral("升级吗"));
     if (!alive || Quitting::underway()) co_return;
-    if (answer == QMessageBox::Ok) co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
+    if (answer == QMessageBox::Ok)
+        co_await m_session->runNow(PlayRequest::showInPlayer(m_endpoints.downloadPage));
 }
 
 }  // namespace shell

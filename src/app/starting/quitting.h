@@ -20,6 +20,9 @@ public:
     // True once the program has begun to quit: what is still on the stack ends without
     // starting anything new.
     static bool underway();
+    // The page fetches that quitting aborts: handed over by the program once it is made, since
+    // the fetch library is loaded only then. Both run inside a signal handler too.
+    static void abortFetchesWith(void (*abortAll)(), bool (*aborted)());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,4 +1,4 @@
-#include "app/shell/starting_window.h"
+#include "app/starting/starting_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
