@@ -21,7 +21,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/open_controller.h"
 #include "app/shell/program.h"
-#include "app/shell/starting_window.h"
+#include "app/starting/starting_window.h"
 #include "catalogue/history/history_store.h"
 #include "demo_site/demo_site.h"
 #include "support/demo_endpoints.h"
