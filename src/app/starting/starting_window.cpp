@@ -1,13 +1,14 @@
 #include "app/starting/starting_window.h"
 
 #include <QCloseEvent>
+#include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
-#include <QProgressBar>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTimer>
-#include <QVBoxLayout>
+#include <QTimerEvent>
 
 #include "page/skin/skin.h"
 
@@ -16,24 +17,32 @@ using skin::loadProgramResources;
 
 namespace shell {
 
+namespace {
+
+const QString kText = QStringLiteral("Tavoli影视盒正在启动，请稍候……");
+constexpr int kMarginX = 24, kMarginY = 20, kBarHeight = 23;
+constexpr int kBusySteps = 48;  // one pass of the chunk across the bar
+constexpr int kBusyIntervalMs = 40;
+// The skin's colours for a label and a progress bar (src/resources/skin.qss).
+const QColor kTextColour(0xd9, 0xd4, 0xcc);
+const QColor kGrooveColour(0x15, 0x17, 0x1a);
+const QColor kGrooveBorder(0x47, 0x4c, 0x55);
+const QColor kChunkColour(0xd5, 0x49, 0x3a);
+
+}  // namespace
+
 StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("启动窗口"));
     setWindowTitle(QStringLiteral("Tavoli影视盒"));
     // The program ends through closedByUser(), not because its last window went.
     setAttribute(Qt::WA_QuitOnClose, false);
     setCursor(Qt::BusyCursor);
-
-    auto* text = new QLabel(QStringLiteral("Tavoli影视盒正在启动，请稍候……"), this);
-    text->setObjectName(QStringLiteral("启动提示"));
-    text->setAlignment(Qt::AlignCenter);
-    auto* busy = new QProgressBar(this);
-    busy->setObjectName(QStringLiteral("启动进度"));
-    busy->setRange(0, 0);  // moving, with no end known
-    busy->setTextVisible(false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->addWidget(text);
-    layout->addWidget(busy);
+    // The text keeps the face of its first frame when the program later sets the windows' font.
+    QFont face = font();
+    face.setFamily(face.family());
+    face.setFamilies(face.families());
+    face.setPointSizeF(face.pointSizeF());
+    setFont(face);
 
     loadProgramResources();  // the icon and the skin are compiled in
     QIcon icon;
@@ -47,10 +56,12 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         move(area.topLeft());
     }
     applySkin(this);
+    m_busyTimer.start(kBusyIntervalMs, this);
 }
 
 void StartingWindow::finish() {
     m_finished = true;
+    m_busyTimer.stop();
     close();
 }
 
@@ -61,10 +72,42 @@ void StartingWindow::closeEvent(QCloseEvent* event) {
 
 void StartingWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
+    QPainter painter(this);
+    const QRect inner = rect().adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
+    const QRect bar(inner.left(), inner.bottom() - kBarHeight + 1, inner.width(), kBarHeight);
+    painter.setPen(kTextColour);
+    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), bar.top() - inner.top()),
+                     Qt::AlignCenter, kText);
+
+    // A busy bar with no end known: a chunk a third of the groove wide runs across it.
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath groove;
+    groove.addRoundedRect(QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    painter.fillPath(groove, kGrooveColour);
+    const QRect track = bar.adjusted(1, 1, -1, -1);
+    const int chunkWidth = track.width() / 3;
+    const int travel = track.width() + chunkWidth;
+    const int left = track.left() - chunkWidth + travel * m_busyStep / kBusySteps;
+    painter.save();
+    painter.setClipPath(groove);
+    painter.fillRect(QRect(left, track.top(), chunkWidth, track.height()).intersected(track), kChunkColour);
+    painter.restore();
+    painter.setPen(kGrooveBorder);
+    painter.drawPath(groove);
+
     if (m_firstFrameShown) return;
     m_firstFrameShown = true;
+    // What a screen reader reads; set once on screen, where waking the accessibility bridge no
+    // longer holds the first frame.
+    QTimer::singleShot(0, this, [this] { setAccessibleDescription(kText); });
     // The frame goes to the display once painting returns; what waits for it runs after that.
     QTimer::singleShot(0, this, &StartingWindow::firstFrameDone);
+}
+
+void StartingWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_busyTimer.timerId()) return QWidget::timerEvent(event);
+    m_busyStep = (m_busyStep + 1) % kBusySteps;
+    update();
 }
 
 }  // namespace shell
