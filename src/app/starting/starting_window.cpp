@@ -45,10 +45,6 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setFont(face);
 
     loadProgramResources();  // the icon and the skin are compiled in
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128})
-        icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
-    setWindowIcon(icon);
     resize(320, 110);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect area(QPoint(), size());
@@ -97,9 +93,15 @@ void StartingWindow::paintEvent(QPaintEvent* event) {
 
     if (m_firstFrameShown) return;
     m_firstFrameShown = true;
-    // What a screen reader reads; set once on screen, where waking the accessibility bridge no
-    // longer holds the first frame.
-    QTimer::singleShot(0, this, [this] { setAccessibleDescription(kText); });
+    // The icon (five images to decode, and Qt's image plugins to look through) and what a screen
+    // reader reads (it wakes the accessibility bridge) come once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+        QIcon icon;
+        for (int size : {16, 32, 48, 64, 128})
+            icon.addFile(QStringLiteral(":/tavoli/tavoli-%1.png").arg(size), QSize(size, size));
+        setWindowIcon(icon);
+        setAccessibleDescription(kText);
+    });
     // The frame goes to the display once painting returns; what waits for it runs after that.
     QTimer::singleShot(0, this, &StartingWindow::firstFrameDone);
 }
