@@ -6,13 +6,13 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QScreen>
 #include <QTimer>
 #include <QTimerEvent>
 
 #include "page/skin/skin.h"
 
-using skin::applySkin;
 using skin::loadProgramResources;
 
 namespace shell {
@@ -24,6 +24,7 @@ constexpr int kMarginX = 24, kMarginY = 20, kBarHeight = 23;
 constexpr int kBusySteps = 48;  // one pass of the chunk across the bar
 constexpr int kBusyIntervalMs = 40;
 // The skin's colours for a label and a progress bar (src/resources/skin.qss).
+const QColor kBackground(0x23, 0x26, 0x2b);
 const QColor kTextColour(0xd9, 0xd4, 0xcc);
 const QColor kGrooveColour(0x15, 0x17, 0x1a);
 const QColor kGrooveBorder(0x47, 0x4c, 0x55);
@@ -51,7 +52,11 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         area.moveCenter(screen->availableGeometry().center());
         move(area.topLeft());
     }
-    applySkin(this);
+    // The skin's window colour, without its style sheet: the window draws everything else itself.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, kBackground);
+    setPalette(colours);
+    setAutoFillBackground(true);
     m_busyTimer.start(kBusyIntervalMs, this);
 }
 

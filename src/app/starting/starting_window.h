@@ -4,8 +4,9 @@
 // Nothing in it starts anything; its close box ends the program. The main window opens only
 // once start-up has finished, usable from its first frame. It needs nothing of the program but
 // its compiled-in skin, so main() can put it on screen before anything slow is made. It draws
-// its text and busy bar itself: a label or a progress bar would wake the accessibility bridge
-// and the style's animations before the first frame.
+// its text and busy bar itself, in the skin's colours but without its style sheet: a label or a
+// progress bar would wake the accessibility bridge and the style's animations, and the sheet
+// would be parsed, before the first frame.
 #include <QBasicTimer>
 #include <QWidget>
 
