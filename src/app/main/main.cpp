@@ -1,5 +1,4 @@
 // Tavoli影视盒: program entry.
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 #include <QApplication>
 #include <QDir>
@@ -8,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
 #include "app/cli/command_line.h"
 #include "app/main/program_start.h"
@@ -50,9 +48,6 @@ int main(int argc, char* argv[]) {
         case cli::CommandLine::Outcome::Open:
             break;
     }
-    // The font configuration is read on another core while this thread starts Qt: the starting
-    // window's text is the first thing that needs it. Qt finds it read (or reads it itself).
-    std::thread([] { FcInit(); }).detach();
     // WebEngine is loaded with the executable, before the application object is made, as it
     // asks; the rest of the program comes with its module after the first frame.
     const void* volatile engine = &QWebEngineView::staticMetaObject;

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "app/starting/text_image.h"
 #include "page/skin/skin.h"
 
 using skin::loadProgramResources;
@@ -19,7 +20,7 @@ namespace shell {
 
 namespace {
 
-const QString kText = QStringLiteral("Tavoli影视盒正在启动，请稍候……");
+const QString kText = startingText();
 constexpr int kMarginX = 24, kMarginY = 20, kBarHeight = 23;
 constexpr int kBusySteps = 48;  // one pass of the chunk across the bar
 constexpr int kBusyIntervalMs = 40;
@@ -30,6 +31,21 @@ const QColor kGrooveColour(0x15, 0x17, 0x1a);
 const QColor kGrooveBorder(0x47, 0x4c, 0x55);
 const QColor kChunkColour(0xd5, 0x49, 0x3a);
 
+// The text image for the screen's scale, in the skin's label colour.
+QImage textImage(qreal devicePixelRatio) {
+    const int scale = devicePixelRatio > 1.25 ? 2 : 1;
+    const QImage coverage = startingTextCoverage(scale);
+    if (coverage.isNull()) return {};
+    QImage text(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    text.fill(kTextColour);
+    QPainter tint(&text);
+    tint.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    tint.drawImage(0, 0, coverage);
+    tint.end();
+    text.setDevicePixelRatio(scale);
+    return text;
+}
+
 }  // namespace
 
 StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -38,7 +54,8 @@ StartingWindow::StartingWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     // The program ends through closedByUser(), not because its last window went.
     setAttribute(Qt::WA_QuitOnClose, false);
     setCursor(Qt::BusyCursor);
-    // The text keeps the face of its first frame when the program later sets the windows' font.
+    // Without the text images the text keeps the face of its first frame when the program later
+    // sets the windows' font.
     QFont face = font();
     face.setFamily(face.family());
     face.setFamilies(face.families());
@@ -76,9 +93,17 @@ void StartingWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QRect inner = rect().adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
     const QRect bar(inner.left(), inner.bottom() - kBarHeight + 1, inner.width(), kBarHeight);
-    painter.setPen(kTextColour);
-    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), bar.top() - inner.top()),
-                     Qt::AlignCenter, kText);
+    const QRect textArea(inner.left(), inner.top(), inner.width(), bar.top() - inner.top());
+    const QImage text = textImage(devicePixelRatioF());
+    if (!text.isNull()) {
+        const QSizeF size = text.deviceIndependentSize();
+        painter.drawImage(QPointF(textArea.left() + (textArea.width() - size.width()) / 2,
+                                  textArea.top() + (textArea.height() - size.height()) / 2),
+                          text);
+    } else {  // a build without the images draws the text the slow way
+        painter.setPen(kTextColour);
+        painter.drawText(textArea, Qt::AlignCenter, kText);
+    }
 
     // A busy bar with no end known: a chunk a third of the groove wide runs across it.
     painter.setRenderHint(QPainter::Antialiasing);

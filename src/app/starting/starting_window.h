@@ -6,7 +6,8 @@
 // its compiled-in skin, so main() can put it on screen before anything slow is made. It draws
 // its text and busy bar itself, in the skin's colours but without its style sheet: a label or a
 // progress bar would wake the accessibility bridge and the style's animations, and the sheet
-// would be parsed, before the first frame.
+// would be parsed, before the first frame. The text is an image made beforehand
+// (text_image.h), so the first frame looks up no font at all.
 #include <QBasicTimer>
 #include <QWidget>
 
