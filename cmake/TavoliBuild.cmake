@@ -36,6 +36,8 @@ function(tavoli_core_library name)
         target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
     else()
         add_library(${name} STATIC ${lib_UNPARSED_ARGUMENTS})
+        # Position-independent: the program module (src/app/main) is a shared object made of them.
+        set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
         target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
         target_compile_options(${name} PRIVATE -Wall -Wextra)
         if(lib_QT)
@@ -49,6 +51,7 @@ endfunction()
 # A library of windows and other Qt Widgets code.
 function(tavoli_ui_library name)
     add_library(${name} STATIC ${ARGN})
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)  # see tavoli_core_library
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE -Wall -Wextra)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)

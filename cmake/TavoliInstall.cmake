@@ -27,6 +27,8 @@ install(CODE "
     endif()
 ")
 install(TARGETS tavoli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program module the executable loads after its first frame (src/app/main/CMakeLists.txt).
+install(TARGETS tavoli_program LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tavoli)
 
 # The menu entry starts the installed program by its full path, so any prefix works
 # without being on PATH; the path is known only when installing. A relative prefix

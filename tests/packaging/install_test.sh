@@ -41,12 +41,13 @@ icons+=("./usr/share/icons/hicolor/scalable/apps/$id.svg")
 (cd "$build" && cpack -G DEB -B "$work/package" >/dev/null) || fail "cpack"
 deb=$(ls "$work"/package/tavoli_2.9_*.deb)
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for file in ./usr/bin/tavoli "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
-    "${icons[@]}"; do
+for file in ./usr/bin/tavoli ./usr/lib/tavoli/libtavoli-program.so "./usr/share/applications/$id.desktop" \
+    "./usr/share/metainfo/$id.metainfo.xml" "${icons[@]}"; do
     grep -qx -- "$file" <<<"$contents" || fail "$file not in the package"
 done
-if grep -v -e '^\./usr/\(bin\|share\)/' -e '^\./$' -e '^\./usr/$' <<<"$contents"; then
-    fail "the package carries files outside bin and share"
+# The program module the executable loads lives in a folder of the program's own under lib.
+if grep -v -e '^\./usr/\(bin\|share\|lib/tavoli\)/' -e '^\./$' -e '^\./usr/$' -e '^\./usr/lib/$' <<<"$contents"; then
+    fail "the package carries files outside bin, share and lib/tavoli"
 fi
 info=$(dpkg-deb --info "$deb")
 grep -qx ' Package: tavoli' <<<"$info" || fail "package name"

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+#include <QWebEngineView>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -10,11 +11,10 @@
 #include "app/cli/command_line.h"
 #include "app/main/program_start.h"
 #include "app/session/player_session.h"
-#include "app/shell/quitting.h"
-#include "app/shell/starting_window.h"
+#include "app/starting/quitting.h"
+#include "app/starting/starting_window.h"
 #include "platform/desktop/rendering.h"
 #include "platform/single_instance/single_instance.h"
-#include "web/diagnostics_log.h"
 
 using app_main::ProgramStart;
 using shell::Quitting;
@@ -48,6 +48,10 @@ int main(int argc, char* argv[]) {
         case cli::CommandLine::Outcome::Open:
             break;
     }
+    // WebEngine is loaded with the executable, before the application object is made, as it
+    // asks; the rest of the program comes with its module after the first frame.
+    const void* volatile engine = &QWebEngineView::staticMetaObject;
+    (void)engine;
     desktop::chooseRenderingForThisMachine();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
@@ -87,8 +91,8 @@ int main(int argc, char* argv[]) {
         auto starting = std::make_unique<StartingWindow>();
         QObject::connect(starting.get(), &StartingWindow::closedByUser, [&quitting] { quitting.now(0); });
         ProgramStart programStart(instance, line.requests, quitting);
-        auto makeProgram = [&programStart, &starting] {
-            if (starting) programStart.makeProgram(std::move(starting));
+        auto makeProgram = [&programStart, &starting, &quitting] {
+            if (starting && !programStart.makeProgram(std::move(starting))) quitting.now(1);
         };
         QObject::connect(starting.get(), &StartingWindow::firstFrameDone, &programStart, makeProgram);
         // A desktop that never shows the window (it maps it minimised, say) does not hold the start.

@@ -1,63 +1,38 @@
 #include "app/main/program_start.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QWidget>
+#include <dlfcn.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
 
-#include "app/config/endpoints.h"
-#include "app/logging/logging.h"
 #include "app/session/player_session.h"
-#include "app/shell/dialogs.h"
-#include "app/shell/main_window.h"
-#include "app/shell/open_controller.h"
-#include "app/shell/program.h"
-#include "app/shell/starting_window.h"
-#include "page/skin/skin.h"
-#include "platform/desktop/font_substitutions.h"
-#include "platform/desktop/qt_translations.h"
-#include "platform/desktop/web_accessibility.h"
-#include "platform/fetch_loop/fetch_loop.h"
-#include "platform/qt_text/qt_text.h"
+#include "app/starting/starting_window.h"
 #include "platform/single_instance/single_instance.h"
 
-using qt_text::fromGbk;
-using shell::MessageBox;
-using shell::OpenController;
-using shell::Program;
 using shell::StartingWindow;
 
 namespace app_main {
 
 namespace {
 
-// The first visible top-level window of this process owns the notice box.
-QWidget* findOwnTopWindow() {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->isVisible() && widget->isWindow()) return widget;
+// Beside the executable in the build tree; under the library folder once installed.
+MakeProgram loadProgramModule() {
+    const QDir here(QCoreApplication::applicationDirPath());
+    QByteArray lastError;
+    for (const QString& path : {here.filePath(QString::fromLatin1(kProgramModuleFile)),
+                                here.filePath(QStringLiteral(TAVOLI_MODULE_FROM_BINDIR "/") +
+                                              QString::fromLatin1(kProgramModuleFile))}) {
+        // Only the executable's own libraries stay in the global scope; the module's are its own.
+        if (void* module = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL)) {
+            if (auto make = reinterpret_cast<MakeProgram>(::dlsym(module, kMakeProgramSymbol))) return make;
+            lastError = ::dlerror();
+        } else {
+            lastError = ::dlerror();
+        }
+    }
+    std::fprintf(stderr, "tavoli: the program module could not be loaded: %s\n", lastError.constData());
     return nullptr;
-}
-
-// The notice's callers only tell the user something and never read the answer: the box shows
-// and the caller goes on at once.
-int showNoticeBox(const std::string& message, int style, const std::string& title) {
-    const QMessageBox::Icon icon = (style & 0x10)   ? QMessageBox::Critical
-                                   : (style & 0x40) ? QMessageBox::Information
-                                                    : QMessageBox::NoIcon;
-    MessageBox::ask(findOwnTopWindow(), {icon, fromGbk(title), fromGbk(message), QMessageBox::Ok},
-                    QStringLiteral("友情提醒"));
-    return 0;  // OK, the only button, minus one
-}
-
-void setUpTheDesktop() {
-    // A clear sans-serif CJK face for the windows; units that want another (宋体, a Kai
-    // face) set their own.
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                      QStringLiteral("Noto Sans")});
-    QApplication::setFont(font);
-    desktop::substituteChineseFaces();            // 宋体 and the Kai face on Linux
-    desktop::installQtChineseTranslations();      // 确定, 取消 and Qt's other texts
-    desktop::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
 }
 
 }  // namespace
@@ -70,11 +45,11 @@ ProgramStart::ProgramStart(single_instance::SingleInstance& instance, QList<cli:
 }
 
 ProgramStart::~ProgramStart() {
-    m_instance.setReceiver({});  // the opener goes with this object
+    m_instance.setReceiver({});  // the program goes with this object
 }
 
 bool ProgramStart::takeHandedOver(const QByteArray& message) {
-    if (m_opener) return m_opener->takeHandedOver(message);
+    if (m_program) return m_program->takeHandedOver(message);
     const auto requests = cli::decodeRequests(message, cli::probePath);
     // The same bound as the session's queue: a flood before the program exists is refused whole.
     if (!requests || m_earlyRequestCount + static_cast<std::size_t>(requests->size()) >
@@ -85,34 +60,20 @@ bool ProgramStart::takeHandedOver(const QByteArray& message) {
     return true;
 }
 
-void ProgramStart::makeProgram(std::unique_ptr<StartingWindow> starting) {
-    if (m_program) return;
-    setUpTheDesktop();
-    // Page downloads wait in the program's one event loop, which holds what each keeps.
-    fetch_loop::install({.notice = showNoticeBox});
-    logging::installLibraryLogHook();
-    skin::loadProgramResources();
-
-    // The outside addresses, read once: the build's defaults, the settings file, the environment.
-    m_program = std::make_unique<Program>(config::readEndpoints(), m_quitting);
-    // What the command line and later starts ask waits in the session's queue until start-up
-    // has finished.
-    m_opener =
-        std::make_unique<OpenController>(m_program->window(), m_program->session(), m_program->torrents());
-    connect(&m_instance, &single_instance::SingleInstance::messageTaken, m_opener.get(),
-            &OpenController::playWaiting);
-    m_opener->open(m_requests);
-    for (const QByteArray& message : std::exchange(m_handedOverEarly, {})) m_opener->takeHandedOver(message);
-    m_program->start(std::move(starting));
+bool ProgramStart::makeProgram(std::unique_ptr<StartingWindow> starting) {
+    if (m_program) return true;
+    const MakeProgram make = loadProgramModule();
+    if (!make) return false;
+    m_program.reset(
+        make(m_instance, m_quitting, m_requests, std::exchange(m_handedOverEarly, {}), starting.release()));
+    return true;
 }
 
 void ProgramStart::finish() {
     m_instance.setReceiver({});
     // A later start from now on becomes the running program, rather than wait for us.
     m_instance.stopListening();
-    if (!m_program) return;
-    m_program->session().recordUnplayed();  // taken but not played: kept in the history
-    m_program->history().close();           // first, so nothing after can keep the history from closing
+    if (m_program) m_program->finish();
 }
 
 }  // namespace app_main

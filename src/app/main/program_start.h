@@ -1,8 +1,8 @@
 #pragma once
 // What main() starts once the starting window's first frame is on screen, from the running
-// loop: the fonts, Qt's translations, the resources, the settings file, the browsers and the
-// program, and its start-up. A later start that hands over before the program exists is taken
-// at once and played with the rest once the program is there.
+// loop: the program module (program_module.h) is loaded and makes the program. A later start
+// that hands over before the program exists is taken at once and played with the rest once the
+// program is there.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -10,14 +10,13 @@
 #include <memory>
 
 #include "app/cli/command_line.h"
+#include "app/main/program_module.h"
 
 namespace single_instance {
 class SingleInstance;
 }
 
 namespace shell {
-class OpenController;
-class Program;
 class Quitting;
 class StartingWindow;
 }  // namespace shell
@@ -33,8 +32,9 @@ public:
                  shell::Quitting& quitting);
     ~ProgramStart() override;
 
-    // Makes the program and starts it in the starting window already on screen.
-    void makeProgram(std::unique_ptr<shell::StartingWindow> starting);
+    // Makes the program and starts it in the starting window already on screen. False when the
+    // program module cannot be loaded (its message is on stderr).
+    bool makeProgram(std::unique_ptr<shell::StartingWindow> starting);
     // At the end of the run: plays taken but not played are kept in the history, which closes.
     void finish();
 
@@ -46,8 +46,7 @@ private:
     const QList<cli::OpenRequest> m_requests;
     QList<QByteArray> m_handedOverEarly;  // taken before the program existed
     std::size_t m_earlyRequestCount = 0;
-    std::unique_ptr<shell::Program> m_program;
-    std::unique_ptr<shell::OpenController> m_opener;
+    std::unique_ptr<RunningProgram> m_program;
 };
 
 }  // namespace app_main

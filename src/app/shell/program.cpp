@@ -9,11 +9,11 @@
 #include "app/shell/dialogs.h"
 #include "app/shell/main_window.h"
 #include "app/shell/play_controller.h"
-#include "app/shell/quitting.h"
-#include "app/shell/starting_window.h"
 #include "app/shell/torrent_controller.h"
 #include "app/shell/tray_icon.h"
 #include "app/shell/window_placement.h"
+#include "app/starting/quitting.h"
+#include "app/starting/starting_window.h"
 #include "app/update/update_check.h"
 #include "page/skin/skin.h"
 #include "platform/desktop/desktop_launcher.h"
@@ -47,6 +47,8 @@ Program::Program(config::Endpoints endpoints, std::unique_ptr<Quitting> own, Qui
     : m_ownQuitting(std::move(own)),
       m_quitting(given ? *given : *m_ownQuitting),
       m_endpoints(std::move(endpoints)) {
+    // From now on quitting aborts the page fetches too.
+    m_quitting.abortFetchesWith([] { web::abortAllFetches(); });
     m_window = makeWindow();
     ProgramWindow& w = *m_window;
     m_placement = std::make_unique<WindowPlacement>(w, m_quitting);

@@ -10,7 +10,7 @@
 #include "app/session/main_view.h"
 #include "app/shell/info_texts.h"
 #include "app/shell/main_window_units.h"
-#include "app/shell/quitting.h"
+#include "app/starting/quitting.h"
 #include "app/shell/window_placement.h"
 
 namespace shell {

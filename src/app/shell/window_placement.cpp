@@ -9,7 +9,7 @@
 #include <chrono>
 
 #include "app/shell/main_window_units.h"
-#include "app/shell/quitting.h"
+#include "app/starting/quitting.h"
 #include "platform/screen_placement/screen_placement.h"
 
 namespace shell {

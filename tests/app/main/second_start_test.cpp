@@ -104,6 +104,10 @@ private slots:
         m_program = QDir(m_programDir->path()).filePath("tavoli");
         if (::link(TAVOLI_PROGRAM, QFile::encodeName(m_program).constData()) != 0)
             QVERIFY(QFile::copy(TAVOLI_PROGRAM, m_program));
+        // The program module is loaded from beside the executable.
+        const QString module = QDir(m_programDir->path()).filePath(QStringLiteral("libtavoli-program.so"));
+        if (::link(TAVOLI_PROGRAM_MODULE, QFile::encodeName(module).constData()) != 0)
+            QVERIFY(QFile::copy(TAVOLI_PROGRAM_MODULE, module));
         m_home = QString::fromStdString(m_files.file("home"));
         QVERIFY(testsupport::writeSettingsFile(m_home.toStdString() + "/.config",
                                                testsupport::endpointsOf(m_site)));

@@ -77,6 +77,8 @@ protected:
         chmod((m_root / "runtime").c_str(), 0700);
         // The program keeps its history next to itself: give it a folder of its own.
         fs::copy_file(TAVOLI_EXECUTABLE, m_root / "program" / "tavoli");
+        // The program module is loaded from beside the executable.
+        fs::copy_file(TAVOLI_PROGRAM_MODULE, m_root / "program" / "libtavoli-program.so");
         HistoryStore store;
         ASSERT_TRUE(store.open(historyPath()));
         store.AddHistoryRecord("A", "http://127.0.0.1/a");

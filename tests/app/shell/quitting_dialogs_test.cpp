@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/shell/dialogs.h"
-#include "app/shell/quitting.h"
+#include "app/starting/quitting.h"
 #include "web/page_fetch.h"
 
 using shell::DialogAnswers;
@@ -45,6 +45,7 @@ private slots:
     void everyWayInBeginsQuitting() {
         for (int way = 0; way < 3; ++way) {
             Quitting quitting;
+            quitting.abortFetchesWith([] { web::abortAllFetches(); });  // as the program hands it over
             QVERIFY(!quitting.underway());
             if (way == 0) {
                 quitting.now(0);

@@ -3,7 +3,12 @@
 // a busy bar and a busy pointer, shown within a moment of the start, whatever the sites do.
 // Nothing in it starts anything; its close box ends the program. The main window opens only
 // once start-up has finished, usable from its first frame. It needs nothing of the program but
-// its compiled-in skin, so main() can put it on screen before anything slow is made.
+// its compiled-in skin, so main() can put it on screen before anything slow is made. It draws
+// its text and busy bar itself, in the skin's colours but without its style sheet: a label or a
+// progress bar would wake the accessibility bridge and the style's animations, and the sheet
+// would be parsed, before the first frame. The text is an image made beforehand
+// (text_image.h), so the first frame looks up no font at all.
+#include <QBasicTimer>
 #include <QWidget>
 
 namespace shell {
@@ -26,10 +31,13 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     bool m_finished = false;
     bool m_firstFrameShown = false;
+    QBasicTimer m_busyTimer;  // moves the busy bar's chunk
+    int m_busyStep = 0;
 };
 
 }  // namespace shell

@@ -1,9 +1,7 @@
-#include "app/shell/quitting.h"
+#include "app/starting/quitting.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-
-#include "web/page_fetch.h"
 
 namespace shell {
 
@@ -21,9 +19,14 @@ void Quitting::now(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
+void Quitting::abortFetchesWith(std::function<void()> abortAll) {
+    m_abortFetches = std::move(abortAll);
+    if (m_underway && m_abortFetches) m_abortFetches();
+}
+
 void Quitting::begin() {
     // The fetches are aborted whenever asked: a test may have let them run again meanwhile.
-    web::abortAllFetches();
+    if (m_abortFetches) m_abortFetches();
     m_underway = true;
 }
 
