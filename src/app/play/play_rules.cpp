@@ -28,6 +28,12 @@ Prefix playPrefixOf(std::string_view text) {
     return Count;
 }
 
+// The name an address of these kinds is recorded under: the text after its last "/", or for
+// ed2k the file name its escapes spell.
+std::string historyNameOf(Prefix prefix, const std::string& address) {
+    return prefix == Ed2k ? web::DecodeEscapedName(address) : web::LastPathSegment(address);
+}
+
 PlayPlan submitAndRecord(std::string address, std::string name) {
     PlayPlan plan;
     plan.submitted = address;
@@ -50,7 +56,7 @@ PlayPlan hashPlan(const std::string& text) {
             return rewritten(std::string(kBtPrefix) + text, text);
         case 43: {
             const std::string address = std::string(kBtPrefix) + text;
-            return rewritten(address, AsciiUpper(address));
+            return rewritten(address, asciiUpper(address));
         }
         default:
             return {};
@@ -77,7 +83,7 @@ PlayPlan btPlan(const std::string& text) {
 
 }  // namespace
 
-std::string AsciiUpper(std::string_view text) {
+std::string asciiUpper(std::string_view text) {
     std::string out(text);
     for (size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
@@ -90,7 +96,7 @@ std::string AsciiUpper(std::string_view text) {
     return out;
 }
 
-bool IsPromptPrefix(std::string_view text) {
+bool isPromptPrefix(std::string_view text) {
     for (std::string_view prefix : kPrefixes) {
         if (startsWith(text, prefix)) return true;
     }
@@ -98,23 +104,23 @@ bool IsPromptPrefix(std::string_view text) {
 }
 
 PlayPlan ApplyPlayRules(const std::string& address) {
-    switch (playPrefixOf(address)) {
-        case Http:
-        case Ftp:
-        case Thunder:
-            return submitAndRecord(address, web::LastPathSegment(address));
-        case Ed2k:
-            return submitAndRecord(address, web::DecodeEscapedName(address));
+    const Prefix prefix = playPrefixOf(address);
+    switch (prefix) {
         case Magnet:
             return magnetPlan(address);
         case Bt:
             return btPlan(address);
         case Xlpan:
             return submitAndRecord(address, address);
-        case Count:
+        case Count:  // no prefix: perhaps a bare hash
+            return hashPlan(address);
+        case Http:
+        case Ftp:
+        case Thunder:
+        case Ed2k:
             break;
     }
-    return hashPlan(address);
+    return submitAndRecord(address, historyNameOf(prefix, address));
 }
 
 }  // namespace play

@@ -33,10 +33,10 @@ PlayPlan ApplyPlayRules(const std::string& address);
 
 // The address kinds the clipboard watch offers to play: the seven play prefixes
 // and "ip代理" (in GBK).
-bool IsPromptPrefix(std::string_view text);
+bool isPromptPrefix(std::string_view text);
 
 // Upper-cases the ASCII letters of a byte text; GBK bytes stay as they are.
-std::string AsciiUpper(std::string_view text);
+std::string asciiUpper(std::string_view text);
 
 // The seven play prefixes, in rule order: an address that begins with one is played as that kind.
 inline constexpr std::array<std::string_view, 7> kPlayPrefixes = {

@@ -70,7 +70,7 @@ void ClipboardWatch::check(const QString& latest) {
         m_offeredText.clear();
     }
     // A text read while the watch is off (for the address box) is no offer either.
-    if (!play::IsPromptPrefix(toGbk(latest))) return;
+    if (!play::isPromptPrefix(toGbk(latest))) return;
     if (!isOn()) return;
     m_offeredText = latest;
     emit playableTextCopied(latest);

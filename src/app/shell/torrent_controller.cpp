@@ -34,11 +34,11 @@ std::string upperAscii(std::string text) {
 
 }  // namespace
 
-std::string MagnetAddress(const std::string& infoHash) {
+std::string magnetAddress(const std::string& infoHash) {
     return "magnet:?xt=urn:btih:" + upperAscii(infoHash);
 }
 
-std::string BtFileAddress(const std::string& infoHash, const std::string& fileIndex) {
+std::string btFileAddress(const std::string& infoHash, const std::string& fileIndex) {
     return "bt://" + upperAscii(infoHash) + "/" + fileIndex;
 }
 
@@ -68,7 +68,7 @@ PlayRequest TorrentController::playRequest(const QString& path) {
         m_playlist.clearPlaylist();
         if (!importFile(path)) co_return std::nullopt;
         fillPlaylist();
-        co_return MagnetAddress(m_torrent.infoHash);
+        co_return magnetAddress(m_torrent.infoHash);
     });
 }
 
@@ -76,7 +76,7 @@ void TorrentController::fileDropped(const QString& path) {
     if (path.isEmpty()) return;
     if (!importFile(path)) return;
     // Not submitted: the user plays it with the Play button or one file from the playlist.
-    m_address.showAddress(MagnetAddress(m_torrent.infoHash));
+    m_address.showAddress(magnetAddress(m_torrent.infoHash));
     m_playlist.showPlaylist();
     fillPlaylist();
 }
@@ -85,7 +85,7 @@ void TorrentController::playFile(int fileIndex) {
     if (fileIndex < 0) return;
     m_selectedPlaylistIndex = std::to_string(fileIndex);
     // One file of the torrent: neither the play rules nor the history are involved.
-    m_session.request(PlayRequest::submit(BtFileAddress(m_torrent.infoHash, m_selectedPlaylistIndex)));
+    m_session.request(PlayRequest::submit(btFileAddress(m_torrent.infoHash, m_selectedPlaylistIndex)));
 }
 
 bool TorrentController::importFile(const QString& path) {

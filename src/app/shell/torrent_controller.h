@@ -63,8 +63,8 @@ private:
 };
 
 // "magnet:?xt=urn:btih:" + the hash with its ASCII letters upper-cased.
-std::string MagnetAddress(const std::string& infoHash);
+std::string magnetAddress(const std::string& infoHash);
 // "bt://" + the upper-cased hash + "/" + the file's index in the torrent.
-std::string BtFileAddress(const std::string& infoHash, const std::string& fileIndex);
+std::string btFileAddress(const std::string& infoHash, const std::string& fileIndex);
 
 }  // namespace shell

@@ -11,8 +11,8 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 #include <QtEndian>
 
 #include "app/cli/command_line.h"
@@ -26,7 +26,7 @@
 
 using history::HistoryRecord;
 using history::HistoryStore;
-using shell::MagnetAddress;
+using shell::magnetAddress;
 
 using Lines = std::vector<std::string>;
 
@@ -72,7 +72,9 @@ private:
     }
 
     // A later start: it must end by itself, quickly; returns its exit code and stderr.
-    std::pair<int, QString> startAgain(const QStringList& arguments) { return startWith(environment(), arguments); }
+    std::pair<int, QString> startAgain(const QStringList& arguments) {
+        return startWith(environment(), arguments);
+    }
     std::pair<int, QString> startWith(const QProcessEnvironment& env, const QStringList& arguments) {
         QProcess second;
         second.setProcessEnvironment(env);
@@ -167,7 +169,8 @@ private slots:
         QVERIFY2(code == 0, qPrintable(errors));
         const std::string escaped = "http://h/%ED%95%9C%EA%B5%AD%EC%98%81%ED%99%94.rmvb";
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{escaped}, kArrival);
-        QTRY_COMPARE_WITH_TIMEOUT(history().back().substr(history().back().find(" | ") + 3), escaped, kArrival);
+        QTRY_COMPARE_WITH_TIMEOUT(history().back().substr(history().back().find(" | ") + 3), escaped,
+                                  kArrival);
     }
 
     void laterStartWithATorrentFileHandsItOver() {
@@ -180,7 +183,7 @@ private slots:
         second.start(m_program, {"天龙八部.torrent"});
         QVERIFY(second.waitForFinished(15000));
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{MagnetAddress(m_torrentHash)}, kArrival);
+        QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{magnetAddress(m_torrentHash)}, kArrival);
         QCOMPARE(history().size(), recorded);  // as B T: submitted, not recorded
     }
 
@@ -197,9 +200,11 @@ private slots:
         const QString okTorrent =
             QUrl::fromLocalFile(QString::fromStdString(m_torrentPath)).toString(QUrl::FullyEncoded);
         QTest::newRow("file URL smuggling a line break")
-            << QStringList{okTorrent + "%0Aplay%20magnet:%3Fxt=urn:btih:" + QString::fromStdString(kSecondMagnet).mid(20)}
+            << QStringList{okTorrent +
+                           "%0Aplay%20magnet:%3Fxt=urn:btih:" + QString::fromStdString(kSecondMagnet).mid(20)}
             << "control characters";
-        QTest::newRow("file URL cut by a zero byte") << QStringList{okTorrent + "%00.txt"} << "control characters";
+        QTest::newRow("file URL cut by a zero byte")
+            << QStringList{okTorrent + "%00.txt"} << "control characters";
         QTest::newRow("escaped next-line") << QStringList{"http://h/a%C2%85b.rmvb"} << "control characters";
         QTest::newRow("emoji in an ed2k name") << QStringList{"ed2k://|file|😀.rmvb|1|X|/"} << "GBK";
     }

@@ -141,15 +141,15 @@ TEST(PlayRules, PromptPrefixes) {
         {kHash, false},         {"", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.prompts, play::IsPromptPrefix(c.text)) << "text: \"" << c.text << "\"";
+        EXPECT_EQ(c.prompts, play::isPromptPrefix(c.text)) << "text: \"" << c.text << "\"";
     }
 }
 
 TEST(PlayRules, UpperCasesOnlyAsciiLetters) {
-    EXPECT_EQ("BT://ABC/12", play::AsciiUpper("bt://abc/12"));
+    EXPECT_EQ("BT://ABC/12", play::asciiUpper("bt://abc/12"));
     // "\x81\x61" is one GBK character whose second byte has the value of "a".
-    EXPECT_EQ("X\x81\x61Y\xD6\xD0Z", play::AsciiUpper("x\x81\x61y\xD6\xD0z"));
-    EXPECT_EQ("\x81", play::AsciiUpper("\x81"));
+    EXPECT_EQ("X\x81\x61Y\xD6\xD0Z", play::asciiUpper("x\x81\x61y\xD6\xD0z"));
+    EXPECT_EQ("\x81", play::asciiUpper("\x81"));
 }
 
 }  // namespace

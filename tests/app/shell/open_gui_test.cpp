@@ -21,7 +21,7 @@
 #include "support/window_units.h"
 
 using history::HistoryRecord;
-using shell::MagnetAddress;
+using shell::magnetAddress;
 using shell::OpenController;
 using shell::Program;
 using shell::ProgramWindow;
@@ -152,7 +152,7 @@ private slots:
             cli::encodeRequests({{OpenKind::TorrentFile, QString::fromStdString(m_torrentPath)}}));
         QVERIFY(m_window->isVisible());
         QVERIFY(!m_window->isMinimized());
-        const std::string magnet = MagnetAddress(m_torrentHash);
+        const std::string magnet = magnetAddress(m_torrentHash);
         QTRY_COMPARE_WITH_TIMEOUT(m_site.submissions(), Lines{magnet}, kArrival);
         QCOMPARE(unit<QLineEdit>(m_window, "地址")->text().toStdString(), magnet);
         QCOMPARE(unit<QComboBox>(m_window, "组合框1")->count(), 4);

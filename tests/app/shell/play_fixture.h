@@ -40,7 +40,7 @@ struct PlayFixture {
         loaded.wait(30000);
         // The window's first placement is kept for a moment while the window manager frames it;
         // a test that resizes the window starts once that is over, as a user's hand would.
-        QTest::qWaitFor(
+        [[maybe_unused]] const bool placed = QTest::qWaitFor(
             [this] {
                 return !window->findChild<QObject*>(QStringLiteral("screen_placement::FramePlacer"),
                                                     Qt::FindDirectChildrenOnly);

@@ -29,7 +29,7 @@ using history::HistoryStore;
 using session::PlayerSession;
 using session::PlayRequest;
 using shell::ChannelController;
-using shell::MagnetAddress;
+using shell::magnetAddress;
 using shell::OpenController;
 using shell::TorrentController;
 
@@ -219,7 +219,7 @@ protected:
             fixtures::makeTorrent(dir.path() / "work", fixtures::chineseSeries(), fixtures::TorrentKind::V1);
         torrentPath = dir.file("series.torrent");
         fixtures::writeFile(torrentPath, bytes);
-        magnet = MagnetAddress(fixtures::v1HashOf(bytes));
+        magnet = magnetAddress(fixtures::v1HashOf(bytes));
     }
     TorrentController torrents{view, view, view, session};
     OpenController opener{view, session, torrents};

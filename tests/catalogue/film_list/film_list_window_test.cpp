@@ -327,6 +327,7 @@ void FilmListWindowTest::categoryAndPaging() {
     QTRY_COMPARE(targets().size(), 4);
     QCOMPARE(targets().last(), QStringLiteral("/GvodHtml/3_7.html"));
     QTRY_COMPARE(m_state.currentPage, 7);
+    QTRY_COMPARE(films->topLevelItemCount(), 10);  // page 7 has come: it is the listing held
 
     // An empty page-number text: page 0, the held listing again, nothing fetched.
     pages->clearEditText();

@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = fuzz::bytesOf(data, size);
     bool expected = false;
     for (std::string_view prefix : kOffered) expected = expected || text.starts_with(prefix);
-    FUZZ_CHECK(play::IsPromptPrefix(text) == expected);
+    FUZZ_CHECK(play::isPromptPrefix(text) == expected);
     // What decides is the start alone: more text after an offered one keeps it offered.
-    if (expected) FUZZ_CHECK(play::IsPromptPrefix(std::string(text) + "tail"));
+    if (expected) FUZZ_CHECK(play::isPromptPrefix(std::string(text) + "tail"));
 
     // Upper-casing touches ASCII letters only, and never the second byte of a GBK character.
-    const std::string upper = play::AsciiUpper(text);
+    const std::string upper = play::asciiUpper(text);
     FUZZ_CHECK(upper.size() == text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);

@@ -29,7 +29,7 @@ using shell::OpenController;
 using shell::Program;
 using shell::StartingWindow;
 
-namespace app_main {
+namespace program_module {
 
 namespace {
 
@@ -63,14 +63,14 @@ void setUpTheDesktop() {
     desktop::enableWebAccessibilityWhenNeeded();  // before the first browser starts WebEngine
 }
 
-class MadeProgram : public RunningProgram {
+class MadeProgram : public app_main::RunningProgram {
 public:
     MadeProgram(single_instance::SingleInstance& instance, shell::Quitting& quitting,
-                const QList<cli::OpenRequest>& requests,
-                const QList<QByteArray>& handedOverEarly, std::unique_ptr<StartingWindow> starting) {
+                const QList<cli::OpenRequest>& requests, const QList<QByteArray>& handedOverEarly,
+                std::unique_ptr<StartingWindow> starting) {
         setUpTheDesktop();
         // Page downloads wait in the program's one event loop, which holds what each keeps.
-        fetch_loop::install({.notice = showNoticeBox});
+        fetch_loop::install({.limits = {}, .notice = showNoticeBox});
         logging::installLibraryLogHook();
         skin::loadProgramResources();
 
@@ -102,12 +102,13 @@ private:
 
 }  // namespace
 
-}  // namespace app_main
+}  // namespace program_module
 
 extern "C" __attribute__((visibility("default"))) app_main::RunningProgram* tavoli_make_program(
-    single_instance::SingleInstance& instance, shell::Quitting& quitting, const QList<cli::OpenRequest>& requests,
-    const QList<QByteArray>& handedOverEarly, shell::StartingWindow* starting) {
+    single_instance::SingleInstance& instance, shell::Quitting& quitting,
+    const QList<cli::OpenRequest>& requests, const QList<QByteArray>& handedOverEarly,
+    shell::StartingWindow* starting) {
     static_assert(std::is_same_v<decltype(&tavoli_make_program), app_main::MakeProgram>);
-    return new app_main::MadeProgram(instance, quitting, requests, handedOverEarly,
-                                     std::unique_ptr<shell::StartingWindow>(starting));
+    return new program_module::MadeProgram(instance, quitting, requests, handedOverEarly,
+                                           std::unique_ptr<shell::StartingWindow>(starting));
 }
