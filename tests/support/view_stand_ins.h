@@ -125,9 +125,13 @@ public:
     void setPinned(bool on) override { pinned = on; }
 };
 
-// All four roles in one, for the controllers that take a MainView.
-class MainViewStandIn : public session::MainView {
+// All four roles in one, for the controllers that take a MainView; Base may be a class that
+// adds to MainView (a whole program window, say), whose other roles the user of it fills in.
+template <class Base = session::MainView>
+class MainViewStandInOf : public Base {
 public:
+    using Base::Base;
+
     BrowsersStandIn browsers;
     AddressStandIn address;
     PlaylistStandIn playlist;
@@ -147,12 +151,16 @@ public:
     void showAddress(const std::string& text) override { address.showAddress(text); }
     void showPlaylist() override { playlist.showPlaylist(); }
     void clearPlaylist() override { playlist.clearPlaylist(); }
-    void addPlaylistItem(const QString& name, int fileIndex) override { playlist.addPlaylistItem(name, fileIndex); }
+    void addPlaylistItem(const QString& name, int fileIndex) override {
+        playlist.addPlaylistItem(name, fileIndex);
+    }
     void setPlaylistCaption(const QString& caption) override { playlist.setPlaylistCaption(caption); }
     QWidget* dialogParent() override { return window.dialogParent(); }
     void bringToFront() override { window.bringToFront(); }
     bool isPinned() const override { return window.isPinned(); }
     void setPinned(bool on) override { window.setPinned(on); }
 };
+
+using MainViewStandIn = MainViewStandInOf<>;
 
 }  // namespace testsupport

@@ -22,37 +22,16 @@ namespace {
 
 // The window's roles kept as plain state: the session's roles by the shared stand-ins, 地址 and
 // the clipboard watch's units by fields of their own.
-class WindowStandIn : public ProgramWindow {
+class WindowStandIn : public testsupport::MainViewStandInOf<ProgramWindow> {
 public:
-    testsupport::MainViewStandIn view;
     QString addressBox;
     bool addressBoxFocus = false;
     bool watchShownOn = false;
     QString latest;
 
     void acceptDroppedFiles() override {}
-    QWebEnginePage* playerPage() override { return view.playerPage(); }
-    void placePlayerBrowser(int heightLess) override { view.placePlayerBrowser(heightLess); }
-    void setPlayerBrowserShown(bool shown) override { view.setPlayerBrowserShown(shown); }
-    void setContentBrowserShown(bool shown) override { view.setContentBrowserShown(shown); }
-    void setSideBrowserShown(bool shown) override { view.setSideBrowserShown(shown); }
-    void navigatePlayerBrowser(const std::string& url) override { view.navigatePlayerBrowser(url); }
-    void navigateContentBrowser(const std::string& url) override { view.navigateContentBrowser(url); }
-    void navigateSideBrowser(const std::string& url) override { view.navigateSideBrowser(url); }
-    void holdNavigations() override { view.holdNavigations(); }
-    void releaseNavigations() override { view.releaseNavigations(); }
     std::string addressText() const override { return addressBox.toStdString(); }
-    void showAddress(const std::string& address) override { view.showAddress(address); }
-    void showPlaylist() override { view.showPlaylist(); }
-    void clearPlaylist() override { view.clearPlaylist(); }
-    void addPlaylistItem(const QString& name, int fileIndex) override {
-        view.addPlaylistItem(name, fileIndex);
-    }
-    void setPlaylistCaption(const QString& caption) override { view.setPlaylistCaption(caption); }
     QWidget* dialogParent() override { return this; }
-    void bringToFront() override { view.bringToFront(); }
-    bool isPinned() const override { return view.isPinned(); }
-    void setPinned(bool on) override { view.setPinned(on); }
     QString addressBoxText() const override { return addressBox; }
     bool addressBoxHasFocus() const override { return addressBoxFocus; }
     void takeIntoAddressBox(const QString& text) override { addressBox = text; }
@@ -90,24 +69,22 @@ private slots:
         });
         m_program->openWithoutStartUp();
     }
-    void cleanup() {
-        m_program.reset();
-    }
+    void cleanup() { m_program.reset(); }
 
     // The session shows the browsers' first pages as the program is made, and only it
     // navigates them.
     void theSessionShowsTheStartPages() {
-        QCOMPARE(m_window->view.browsers.logOf("player ->"),
+        QCOMPARE(m_window->browsers.logOf("player ->"),
                  std::vector<std::string>{"player -> " + endpoints().playerPage});
-        QCOMPARE(m_window->view.browsers.logOf("content ->"),
+        QCOMPARE(m_window->browsers.logOf("content ->"),
                  std::vector<std::string>{"content -> " + endpoints().makerSite + "/"});
     }
 
     void aChosenChannelShowsItsPage() {
         emit m_window->channelChosen(QStringLiteral("留言"));
-        QTRY_COMPARE(m_window->view.browsers.content.page, endpoints().makerSite + "/book");
-        QVERIFY(m_window->view.browsers.content.shown);
-        QVERIFY(!m_window->view.browsers.player.shown);
+        QTRY_COMPARE(m_window->browsers.content.page, endpoints().makerSite + "/book");
+        QVERIFY(m_window->browsers.content.shown);
+        QVERIFY(!m_window->browsers.player.shown);
     }
 
     void thePinToggles() {
@@ -145,7 +122,7 @@ private slots:
         const auto asked = DialogAnswers::of(m_window).lastAnswered();
         QVERIFY(asked.has_value());
         QCOMPARE(asked->title, QStringLiteral("友情提醒"));
-        QVERIFY(m_window->view.browsers.logOf("player attached").empty());
+        QVERIFY(m_window->browsers.logOf("player attached").empty());
     }
 
     // A dropped file reaches the torrent import, which refuses what is no torrent.
