@@ -1,5 +1,6 @@
 #include "app/config/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,11 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
+}
+
+bool isControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
 }
 
 std::optional<std::string>* slotFor(SettingsFileAddresses& addresses, std::string_view key) {
@@ -64,6 +70,9 @@ SettingsFileAddresses parseSettingsText(std::string_view text) {
         std::string_view value = trimmed(line.substr(equals + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
+        // An address holds no control character: a line with one (a stray CR, a tab, a zero
+        // byte) is not read, and would otherwise reach the request line as it is.
+        if (std::any_of(value.begin(), value.end(), isControl)) continue;
         if (value.empty())
             slot->reset();
         else

@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LineWithoutEquals", "[addresses]\nplayer_page\nmaker_site=" + kSite + "\n", {}, kSite},
         ParseCase{
             "EqualsInTheValue", "[addresses]\nplayer_page=http://h/p?a=1&b=2\n", "http://h/p?a=1&b=2", {}},
+        ParseCase{"ACarriageReturnOrTabInAValueIsNotRead",
+                  "[addresses]\nplayer_page=http://h/a\rb\nmaker_site=http://h/\tx\n",
+                  {},
+                  {}},
+        ParseCase{"AZeroByteOrDeleteInAValueLeavesTheLineBefore",
+                  "[addresses]\nplayer_page=" + kPage + "\n" + std::string("player_page=http://h/\0z\n", 24) +
+                      "maker_site=http://h/\x7F\n",
+                  kPage,
+                  {}},
         ParseCase{"ZeroBytesAndBinary",
                   std::string("[addresses]\n\0\xFF\xFE=\n", 17) + "maker_site=" + kSite,
                   {},

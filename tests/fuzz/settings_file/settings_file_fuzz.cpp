@@ -1,5 +1,5 @@
-// The settings file over any bytes: read from a file or as text alike, and each value read is one
-// that a file written back from it gives again.
+// The settings file over any bytes: read from a file or as text alike, each value read holds no
+// control character, and each is one that a file written back from it gives again.
 #include <unistd.h>
 
 #include <fstream>
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               &parsed.downloadPage}) {
         if (!*value) continue;
         FUZZ_CHECK(!(*value)->empty());
-        FUZZ_CHECK((*value)->find('\n') == std::string::npos);
+        for (const char c : **value) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
     }
     FUZZ_CHECK(config::parseSettingsText(written(parsed)) == parsed);
 
