@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -98,7 +99,10 @@ SettingsFileAddresses readSettingsFile(const std::string& path) {
 
 std::string chooseAddress(const char* environmentValue, const std::optional<std::string>& fileValue,
                           const char* buildDefault) {
-    if (environmentValue && *environmentValue) return environmentValue;
+    // An environment value holding a control character is passed over, as such a line of the file is.
+    if (environmentValue && *environmentValue &&
+        std::none_of(environmentValue, environmentValue + std::strlen(environmentValue), isControl))
+        return environmentValue;
     if (fileValue) return *fileValue;
     return buildDefault;
 }

@@ -36,8 +36,8 @@ SettingsFileAddresses parseSettingsText(std::string_view text);
 // a pipe) gives no values, so the program starts with its defaults.
 SettingsFileAddresses readSettingsFile(const std::string& path);
 
-// The value the program uses: a non-empty environment value, else the file's value, else
-// the build default.
+// The value the program uses: a non-empty environment value without a control character, else
+// the file's value, else the build default.
 std::string chooseAddress(const char* environmentValue, const std::optional<std::string>& fileValue,
                           const char* buildDefault);
 

@@ -146,6 +146,9 @@ TEST(ChooseAddress, EnvironmentThenFileThenDefault) {
     EXPECT_EQ(config::chooseAddress("", Value("http://file"), "http://default"), "http://file");
     EXPECT_EQ(config::chooseAddress(nullptr, Value("http://file"), "http://default"), "http://file");
     EXPECT_EQ(config::chooseAddress(nullptr, std::nullopt, "http://default"), "http://default");
+    EXPECT_EQ(config::chooseAddress("http://env/\r\nX: y", Value("http://file"), "http://default"),
+              "http://file");
+    EXPECT_EQ(config::chooseAddress("http://env/\t", std::nullopt, "http://default"), "http://default");
 }
 
 }  // namespace
