@@ -10,16 +10,7 @@
 #include <memory>
 
 #include "app/cli/command_line.h"
-#include "app/main/program_module.h"
-
-namespace single_instance {
-class SingleInstance;
-}
-
-namespace shell {
-class Quitting;
-class StartingWindow;
-}  // namespace shell
+#include "app/main/program_module.h"  // also names SingleInstance, Quitting and StartingWindow
 
 namespace app_main {
 
