@@ -1,5 +1,7 @@
 #include "app/session/player_session.h"
 
+#include <utility>
+
 #include <QElapsedTimer>
 
 #include "app/logging/logging.h"
@@ -140,6 +142,11 @@ void PlayerSession::recordUnplayed() {
     // The rules name the record as a play would; nothing reaches the page or the window. The
     // records are written together, in one transaction: one sync, however many waited.
     std::vector<history::HistoryRecord> records;
+    // The play under way first: its record was due once the page had it.
+    if (auto due = std::exchange(m_recordDue, std::nullopt)) {
+        qCInfo(playLog).noquote() << "recorded at quit, its play under way:" << fromGbk(due->address);
+        records.push_back(std::move(*due));
+    }
     while (!m_waiting.empty()) {
         const PlayRequest next = std::move(m_waiting.front());
         m_waiting.pop_front();
@@ -205,15 +212,16 @@ QCoro::Task<> PlayerSession::play(std::string address) {
     emit playBegan();
     m_browsers.navigateSideBrowser(m_endpoints.cloudPage);
     if (plan.shown) m_address.showAddress(*plan.shown);
+    // Due from now on: a quit while the page is still being worked records it on the way out.
+    if (plan.recorded) m_recordDue = history::HistoryRecord{plan.recorded->name, plan.recorded->address};
     if (plan.submitted) {
         const web::Lifeline::Watch alive = m_lifeline.watch();
         co_await submitToPlayer(*plan.submitted);
         if (!alive) co_return;
     }
-    if (plan.recorded) {
-        qCInfo(playLog).noquote() << "recorded" << fromGbk(plan.recorded->name) << "|"
-                                  << fromGbk(plan.recorded->address);
-        m_history.AddHistoryRecord(plan.recorded->name, plan.recorded->address);
+    if (const auto due = std::exchange(m_recordDue, std::nullopt)) {
+        qCInfo(playLog).noquote() << "recorded" << fromGbk(due->name) << "|" << fromGbk(due->address);
+        m_history.AddHistoryRecord(due->name, due->address);
     }
     m_browsers.setSideBrowserShown(false);
 }

@@ -8,12 +8,14 @@
 #include <QObject>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/config/endpoints.h"
 #include "app/session/play_request.h"
 #include "app/session/player_page.h"
+#include "catalogue/history/history_store.h"
 #include "web/lifeline.h"
 
 namespace history {
@@ -58,8 +60,9 @@ public:
     // none of them is taken.
     bool enqueue(std::vector<PlayRequest> requests);
     void runWaiting();
-    // At quit: the plays still waiting are recorded in the history, unplayed, so a request that
-    // was taken (a later start was told so) is not lost without a trace.
+    // At quit: the play under way, if its record is not yet written, and the plays still waiting
+    // are recorded in the history, so a request that was taken (a later start was told so) is
+    // not lost without a trace. The play under way then writes no record of its own.
     void recordUnplayed();
 
     // Closed while the program starts up: requests wait in the queue. Opening runs them.
@@ -104,6 +107,8 @@ private:
     const std::function<bool()> m_quitting;
     PlayerPage m_page{m_browsers};
     std::deque<PlayRequest> m_waiting;
+    // The record of the play under way, until it is written (or written at quit).
+    std::optional<history::HistoryRecord> m_recordDue;
     bool m_open = false;
     bool m_running = false;
     web::Lifeline m_lifeline;

@@ -88,6 +88,20 @@ TEST_F(SessionTest, PlaysAskedDuringAWaitAllRunOnceInOrder) {
     EXPECT_FALSE(session.busy());
 }
 
+// A quit while a play waits for the player page records that play, ahead of those waiting,
+// and the play, when it goes on, writes no second record.
+TEST_F(SessionTest, AQuitDuringAPlayRecordsItOnceBeforeTheWaitingOnes) {
+    duringTheFirstWait([this] {
+        session.request(PlayRequest::rules("http://h/b.rmvb"));
+        quitting = true;
+        session.recordUnplayed();
+        EXPECT_EQ(recorded(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb"}));
+    });
+    session.request(PlayRequest::rules("http://h/a.rmvb"));
+    EXPECT_EQ(recorded(), (Lines{"a.rmvb | http://h/a.rmvb", "b.rmvb | http://h/b.rmvb"}));
+    EXPECT_EQ(session.waitingCount(), 0u);
+}
+
 TEST_F(SessionTest, EveryKindAskedDuringAWaitRunsInItsPlace) {
     const std::string board = endpoints.makerSite + "/book";
     duringTheFirstWait([&] {
